@@ -1,0 +1,57 @@
+#pragma once
+// What the app asks of the device it runs on: network reachability, the system
+// language, quitting, the back-button flag and the streaming-assets folder.
+
+#include <string>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+enum class SystemLanguage { Unknown, English, French, German, Spanish, Italian, Portuguese, Dutch };
+
+const char* reachabilityName(NetworkReachability r);
+const char* languageName(SystemLanguage l);
+
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual NetworkReachability internetReachability() = 0;
+    virtual SystemLanguage systemLanguage() = 0;
+    // Asks the app to end; the front end stops its loop after the current frame.
+    virtual void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    bool backButtonLeavesApp = false;
+
+    const std::string& streamingAssetsPath() const { return streamingAssetsPath_; }
+    void setStreamingAssetsPath(std::string p) { streamingAssetsPath_ = std::move(p); }
+
+private:
+    bool quitRequested_ = false;
+    std::string streamingAssetsPath_;
+};
+
+// Everything set by hand: tests and the headless runner's script.
+class ScriptedDevice : public Device {
+public:
+    NetworkReachability internetReachability() override { return reachability; }
+    SystemLanguage systemLanguage() override { return language; }
+
+    NetworkReachability reachability = NetworkReachability::NotReachable;
+    SystemLanguage language = SystemLanguage::French;
+};
+
+// The machine the desktop player runs on. Reachability is read from the network
+// interfaces (reachable over a local network when a non-loopback interface is up with
+// an address); the language from the locale environment (LC_ALL, LC_MESSAGES, LANG).
+class DesktopDevice : public Device {
+public:
+    NetworkReachability internetReachability() override;
+    SystemLanguage systemLanguage() override;
+};
+
+// "fr_FR.UTF-8" -> French; unknown codes -> Unknown.
+SystemLanguage languageFromLocale(const std::string& locale);
+
+} // namespace engine

@@ -1,0 +1,213 @@
+#pragma once
+// An ordered list of callbacks. Entries wired by content come first, entries added by
+// code follow; invoking calls them in order. The list may be changed while it is
+// being invoked: an entry added during an invocation is not called by it, an entry
+// removed during it is not called after its removal, and no other entry is skipped
+// or called twice. Entries whose owner has been destroyed are skipped and dropped.
+
+#include "engine/events/Delegate.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+template <class... Args> class CallbackList {
+public:
+    using DelegateType = Delegate<Args...>;
+    using Id = uint64_t;
+
+    CallbackList() = default;
+    // A copy carries the entries, not an invocation in progress.
+    CallbackList(const CallbackList& o) : entries_(o.entries_), wired_(o.wired_), nextId_(o.nextId_) {}
+    CallbackList& operator=(const CallbackList& o) {
+        if (this != &o) {
+            entries_ = o.entries_;
+            wired_ = o.wired_;
+            nextId_ = o.nextId_;
+            pending_.clear();
+        }
+        return *this;
+    }
+
+    // Adds a callback after all others.
+    Id add(DelegateType d) { return insert(std::move(d), false); }
+    template <class F> Id add(F&& f) { return add(DelegateType::make(std::forward<F>(f))); }
+    template <class T, class R, class... P> Id add(T* target, R (T::*method)(P...)) {
+        return add(DelegateType::bind(target, method));
+    }
+    // Adds a content-wired callback: after the other wired ones, before code-added ones.
+    Id addWired(DelegateType d) { return insert(std::move(d), true); }
+
+    // Removes the last entry with this identity; false when there is none.
+    bool removeLast(const DelegateKey& key);
+    template <class T, class R, class... P> bool removeLast(T* target, R (T::*method)(P...)) {
+        return removeLast(DelegateKey::of(target, method));
+    }
+    bool remove(Id id);
+    // Removes every code-added entry; wired ones stay.
+    void removeAllAdded();
+    void clear();
+
+    void invoke(Args... args);
+    void operator()(Args... args) { invoke(args...); }
+
+    // Live entries (owners alive, not removed).
+    size_t size() const;
+    bool empty() const { return size() == 0; }
+    size_t wiredCount() const;
+
+private:
+    struct Entry {
+        DelegateType d;
+        Id id = 0;
+        bool wired = false;
+        bool dead = false;
+    };
+    Id insert(DelegateType d, bool wired);
+    void settle();
+
+    std::vector<Entry> entries_;
+    std::vector<Entry> pending_; // added during an invocation
+    size_t wired_ = 0;
+    int depth_ = 0;
+    bool dirty_ = false;
+    Id nextId_ = 1;
+};
+
+template <class... Args>
+typename CallbackList<Args...>::Id CallbackList<Args...>::insert(DelegateType d, bool wired) {
+    Entry e{std::move(d), nextId_++, wired, false};
+    Id id = e.id;
+    if (depth_ > 0) {
+        pending_.push_back(std::move(e));
+        return id;
+    }
+    if (wired) {
+        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(wired_), std::move(e));
+        ++wired_;
+    } else {
+        entries_.push_back(std::move(e));
+    }
+    return id;
+}
+
+template <class... Args> bool CallbackList<Args...>::removeLast(const DelegateKey& key) {
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+        if (!it->dead && it->d.key == key) {
+            it->dead = true;
+            dirty_ = true;
+            settle();
+            return true;
+        }
+    }
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (!it->dead && it->d.key == key) {
+            it->dead = true;
+            dirty_ = true;
+            settle();
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class... Args> bool CallbackList<Args...>::remove(Id id) {
+    for (auto* list : {&pending_, &entries_}) {
+        for (auto& e : *list) {
+            if (e.id == id && !e.dead) {
+                e.dead = true;
+                dirty_ = true;
+                settle();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+template <class... Args> void CallbackList<Args...>::removeAllAdded() {
+    for (auto* list : {&pending_, &entries_})
+        for (auto& e : *list)
+            if (!e.wired)
+                e.dead = true;
+    dirty_ = true;
+    settle();
+}
+
+template <class... Args> void CallbackList<Args...>::clear() {
+    for (auto* list : {&pending_, &entries_})
+        for (auto& e : *list)
+            e.dead = true;
+    dirty_ = true;
+    settle();
+}
+
+template <class... Args> void CallbackList<Args...>::invoke(Args... args) {
+    ++depth_;
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Entry& e = entries_[i];
+        if (e.dead)
+            continue;
+        if (!e.d.alive()) {
+            e.dead = true;
+            dirty_ = true;
+            continue;
+        }
+        e.d.fn(args...);
+    }
+    --depth_;
+    settle();
+}
+
+template <class... Args> void CallbackList<Args...>::settle() {
+    if (depth_ > 0)
+        return;
+    if (dirty_) {
+        size_t w = 0;
+        std::vector<Entry> kept;
+        kept.reserve(entries_.size());
+        for (auto& e : entries_) {
+            if (!e.dead) {
+                w += e.wired ? 1 : 0;
+                kept.push_back(std::move(e));
+            }
+        }
+        entries_ = std::move(kept);
+        wired_ = w;
+        dirty_ = false;
+    }
+    if (!pending_.empty()) {
+        auto pending = std::move(pending_);
+        pending_.clear();
+        for (auto& e : pending) {
+            if (e.dead)
+                continue;
+            if (e.wired) {
+                entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(wired_), std::move(e));
+                ++wired_;
+            } else {
+                entries_.push_back(std::move(e));
+            }
+        }
+    }
+}
+
+template <class... Args> size_t CallbackList<Args...>::size() const {
+    size_t n = 0;
+    for (auto* list : {&entries_, &pending_})
+        for (auto& e : *list)
+            n += (!e.dead && e.d.alive()) ? 1 : 0;
+    return n;
+}
+
+template <class... Args> size_t CallbackList<Args...>::wiredCount() const {
+    size_t n = 0;
+    for (auto* list : {&entries_, &pending_})
+        for (auto& e : *list)
+            n += (!e.dead && e.wired && e.d.alive()) ? 1 : 0;
+    return n;
+}
+
+} // namespace engine

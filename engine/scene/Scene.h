@@ -1,0 +1,23 @@
+#pragma once
+// A loaded scene: its name, build index and ordered root objects.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+struct Scene {
+    std::string name;
+    int buildIndex = -1;
+    // A new number each time a scene is loaded.
+    int handle = 0;
+    bool isLoaded = false;
+    std::vector<SceneObject*> roots;
+    bool persistent = false; // the scene of the objects that survive loads
+};
+
+enum class LoadSceneMode { Single, Additive };
+
+} // namespace engine

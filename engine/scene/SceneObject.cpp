@@ -1,0 +1,56 @@
+#include "engine/scene/SceneObject.h"
+
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+SceneObject::SceneObject(World& world, std::string name)
+    : Object(std::move(name)), world_(world), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::setLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        world_.log().error(cat("SceneObject '", name(), "': layer ", layer, " is outside 0..31"));
+        return;
+    }
+    layer_ = layer;
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->object().activeSelf_)
+            return false;
+    return true;
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active || destroying_)
+        return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    bool now = activeInHierarchy();
+    if (live_ && was != now)
+        world_.activate(*this, now);
+}
+
+Scene* SceneObject::scene() const {
+    const Transform* t = &transform_;
+    while (t->parent())
+        t = t->parent();
+    return t->object().scene_;
+}
+
+Component* SceneObject::attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    raw->setName(name());
+    components_.push_back(std::move(c));
+    world_.registerComponent(raw);
+    if (live_ && activeInHierarchy())
+        world_.activateComponent(*raw);
+    return raw;
+}
+
+} // namespace engine

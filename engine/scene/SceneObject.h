@@ -1,0 +1,118 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, placement and components. Owned by
+// the world; destroyed with its scene or on request.
+
+#include "engine/core/Object.h"
+#include "engine/scene/Transform.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class World;
+struct Scene;
+
+class SceneObject : public Object {
+public:
+    SceneObject(World& world, std::string name);
+    ~SceneObject() override;
+
+    World& world() const { return world_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    // 0 to 31; other values are refused with an error line.
+    void setLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    // The scene of its root object.
+    Scene* scene() const;
+    bool isDestroyed() const { return destroying_; }
+
+    // Adds a component; on a live, active object its created and enabled calls run now.
+    template <class T, class... A> T* addComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    Component* addComponent(std::unique_ptr<Component> c) { return attach(std::move(c)); }
+
+    template <class T> T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
+        return out;
+    }
+    // On this object or the nearest ancestor (active ones unless includeInactive).
+    template <class T> T* getComponentInParent(bool includeInactive = false) const {
+        for (const Transform* t = &transform_; t; t = t->parent()) {
+            const SceneObject& o = t->object();
+            if (!includeInactive && !o.activeInHierarchy())
+                continue;
+            if (auto* c = o.getComponent<T>())
+                return c;
+        }
+        return nullptr;
+    }
+    // On this object or a descendant, depth first.
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+        auto all = getComponentsInChildren<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collect<T>(*this, includeInactive, out);
+        return out;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    friend class Component;
+    friend class Transform;
+    Component* attach(std::unique_ptr<Component> c);
+    template <class T>
+    static void collect(const SceneObject& o, bool includeInactive, std::vector<T*>& out) {
+        if (!includeInactive && !o.activeInHierarchy())
+            return;
+        for (auto& c : o.components_)
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
+        for (Transform* ch : o.transform_.children())
+            collect<T>(ch->object(), includeInactive, out);
+    }
+
+    World& world_;
+    Transform transform_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool live_ = false;       // lifecycle calls run (not under construction in a batch)
+    bool destroying_ = false; // destroy requested or under way
+    Scene* scene_ = nullptr;  // for root objects
+    size_t worldIndex_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace engine

@@ -1,0 +1,435 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace engine {
+
+World::World(std::unique_ptr<Clock> clock, std::unique_ptr<Device> device)
+    : clock_(clock ? std::move(clock) : std::make_unique<VirtualClock>(60.0)),
+      device_(device ? std::move(device) : std::make_unique<ScriptedDevice>()), assets_(*this),
+      scenes_(*this), routines_(*this) {}
+
+World::~World() { shutdown(); }
+
+void World::shutdown() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    scenes_.unloadAll();
+    assets_.disableAll();
+}
+
+// ---- objects ----------------------------------------------------------------
+
+SceneObject* World::createObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* o = owned.get();
+    o->worldIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        o->transform_.parent_ = parent;
+        parent->children_.push_back(&o->transform_);
+    } else {
+        attachRoot(o, buildingScene_);
+    }
+    if (batchDepth_ > 0)
+        batch_.push_back(o);
+    else
+        o->live_ = true;
+    return o;
+}
+
+SceneObject* World::instantiate(const ObjectTemplate& tmpl, Transform* parent) {
+    if (!tmpl.builder) {
+        log_.error(cat("ObjectTemplate '", tmpl.name(), "' has nothing to instantiate"));
+        return nullptr;
+    }
+    Batch batch(*this);
+    return tmpl.builder(*this, parent);
+}
+
+SceneObject* World::instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation, Transform* parent) {
+    if (!tmpl.builder) {
+        log_.error(cat("ObjectTemplate '", tmpl.name(), "' has nothing to instantiate"));
+        return nullptr;
+    }
+    Batch batch(*this);
+    SceneObject* o = tmpl.builder(*this, parent);
+    if (o) {
+        o->transform().setPosition(position);
+        o->transform().setRotation(rotation);
+    }
+    return o;
+}
+
+void World::endBatch() {
+    if (batchDepth_ <= 0 || --batchDepth_ > 0)
+        return;
+    std::vector<Ref<SceneObject>> made;
+    made.reserve(batch_.size());
+    for (SceneObject* o : batch_)
+        made.emplace_back(o);
+    batch_.clear();
+    for (auto& r : made)
+        if (r)
+            r->live_ = true;
+    for (auto& r : made) {
+        if (!r || r->destroying_ || !r->activeInHierarchy())
+            continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : r->components_)
+            comps.emplace_back(c.get());
+        for (auto& c : comps)
+            if (c && r && r->activeInHierarchy())
+                activateComponent(*c);
+    }
+}
+
+void World::registerComponent(Component* c) {
+    c->liveIndex_ = live_.size();
+    live_.push_back(c);
+}
+
+void World::activateComponent(Component& c) {
+    if (c.destroyed_)
+        return;
+    Ref<Component> keep(&c);
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (keep && c.enabled_ && !c.enabledCalled_ && c.object_->activeInHierarchy()) {
+        c.enabledCalled_ = true;
+        c.onEnable();
+    }
+}
+
+void World::deactivateComponent(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.onDisable();
+    }
+    routines_.stopAll(&c);
+}
+
+void World::activate(SceneObject& root, bool nowActive) {
+    // Objects whose own flag is off are not affected by a change above them.
+    std::vector<Ref<SceneObject>> objs;
+    std::function<void(SceneObject&, bool)> walk = [&](SceneObject& o, bool isRoot) {
+        if (!isRoot && !o.activeSelf_)
+            return;
+        objs.emplace_back(&o);
+        for (Transform* ch : o.transform_.children_)
+            walk(ch->object(), false);
+    };
+    walk(root, true);
+    for (auto& o : objs) {
+        if (!o || o->destroying_)
+            continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->components_)
+            comps.emplace_back(c.get());
+        for (auto& c : comps) {
+            if (!c)
+                continue;
+            if (nowActive) {
+                if (o->activeInHierarchy())
+                    activateComponent(*c);
+            } else if (!o->activeInHierarchy()) {
+                deactivateComponent(*c);
+            }
+        }
+    }
+}
+
+void World::collectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (Transform* ch : o.transform_.children_)
+        collectSubtree(ch->object(), out);
+}
+
+void World::destroy(Object* target) {
+    if (!target)
+        return;
+    if (auto* o = dynamic_cast<SceneObject*>(target); o && o->destroying_)
+        return;
+    if (auto* c = dynamic_cast<Component*>(target); c && c->destroyed_)
+        return;
+    pendingDestroy_.emplace_back(target);
+}
+
+void World::destroyImmediate(Object* target) {
+    if (auto* o = dynamic_cast<SceneObject*>(target))
+        destroyObjectNow(o);
+    else if (auto* c = dynamic_cast<Component*>(target))
+        destroyComponentNow(c);
+    else if (target)
+        log_.error(cat("Only scene objects and components can be destroyed ('", target->name(), "')"));
+}
+
+void World::destroyObjectNow(SceneObject* root) {
+    if (!root || root->destroying_)
+        return;
+    // Callbacks may add children while the subtree goes down: take those too.
+    std::vector<SceneObject*> all;
+    for (;;) {
+        std::vector<SceneObject*> sub, fresh;
+        collectSubtree(*root, sub);
+        for (SceneObject* o : sub)
+            if (!o->destroying_)
+                fresh.push_back(o);
+        if (fresh.empty())
+            break;
+        for (SceneObject* o : fresh)
+            o->destroying_ = true;
+        for (SceneObject* o : fresh)
+            for (size_t i = 0; i < o->components_.size(); ++i)
+                deactivateComponent(*o->components_[i]);
+        for (SceneObject* o : fresh) {
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                if (c.destroyed_)
+                    continue;
+                c.destroyed_ = true;
+                if (c.awoken_)
+                    c.onDestroy();
+                routines_.stopAll(&c);
+            }
+        }
+        all.insert(all.end(), fresh.begin(), fresh.end());
+    }
+    for (SceneObject* o : all) {
+        for (auto& [k, s] : systems_)
+            s->objectDestroyed(*o);
+        for (auto& c : o->components_) {
+            if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
+                live_[c->liveIndex_] = nullptr;
+                ++deadComponents_;
+            }
+        }
+    }
+    if (Transform* p = root->transform_.parent_) {
+        auto& s = p->children_;
+        s.erase(std::remove(s.begin(), s.end(), &root->transform_), s.end());
+        root->transform_.parent_ = nullptr;
+    } else {
+        detachRoot(root);
+    }
+    batch_.erase(std::remove_if(batch_.begin(), batch_.end(),
+                                [&](SceneObject* o) { return std::find(all.begin(), all.end(), o) != all.end(); }),
+                 batch_.end());
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        size_t idx = (*it)->worldIndex_;
+        if (idx != objects_.size() - 1) {
+            std::swap(objects_[idx], objects_.back());
+            objects_[idx]->worldIndex_ = idx;
+        }
+        objects_.pop_back();
+    }
+    ++transformVersion_;
+}
+
+void World::destroyComponentNow(Component* c) {
+    if (!c || c->destroyed_)
+        return;
+    deactivateComponent(*c);
+    c->destroyed_ = true;
+    if (c->awoken_)
+        c->onDestroy();
+    routines_.stopAll(c);
+    if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) {
+        live_[c->liveIndex_] = nullptr;
+        ++deadComponents_;
+    }
+    auto& comps = c->object_->components_;
+    comps.erase(std::remove_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; }), comps.end());
+}
+
+void World::dontDestroyOnLoad(SceneObject* object) {
+    if (!object)
+        return;
+    SceneObject& root = object->transform_.root().object();
+    if (root.scene_ && root.scene_->persistent)
+        return;
+    detachRoot(&root);
+    attachRoot(&root, &scenes_.persistentScene());
+}
+
+void World::attachRoot(SceneObject* o, Scene* s) {
+    if (!s)
+        s = scenes_.activeScene();
+    if (!s)
+        s = &scenes_.persistentScene();
+    o->scene_ = s;
+    s->roots.push_back(o);
+}
+
+void World::detachRoot(SceneObject* o) {
+    if (Scene* s = o->scene_) {
+        auto& r = s->roots;
+        r.erase(std::remove(r.begin(), r.end(), o), r.end());
+    }
+    o->scene_ = nullptr;
+}
+
+// ---- finding ----------------------------------------------------------------
+
+void World::forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const {
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        if (o.destroying_ || (!includeInactive && !o.activeSelf_))
+            return;
+        fn(o);
+        for (Transform* ch : o.transform_.children_)
+            walk(ch->object());
+    };
+    auto scenes = scenes_.allScenes();
+    for (Scene* s : scenes) {
+        if (!s)
+            continue;
+        auto roots = s->roots;
+        for (SceneObject* r : roots)
+            walk(*r);
+    }
+}
+
+SceneObject* World::find(std::string_view name) const {
+    auto slash = name.find('/');
+    std::string_view head = name.substr(0, slash);
+    SceneObject* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        if (found || o.name() != head)
+            return;
+        if (slash == std::string_view::npos) {
+            found = &o;
+        } else if (Transform* t = o.transform().find(name.substr(slash + 1)); t && t->object().activeInHierarchy()) {
+            found = &t->object();
+        }
+    }, false);
+    return found;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+    auto all = findAllWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    forEachObject([&](SceneObject& o) {
+        if (o.tag() == tag)
+            out.push_back(&o);
+    }, false);
+    return out;
+}
+
+// ---- the frame --------------------------------------------------------------
+
+void World::forEachLiveComponent(const std::function<void(Component&)>& fn) {
+    const size_t n = live_.size();
+    for (size_t i = 0; i < n && i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c && c->isActiveAndEnabled())
+            fn(*c);
+    }
+}
+
+void World::step() {
+    Ticks delta = clock_->nextDelta();
+
+    // 1. scene loads
+    scenes_.performPending();
+
+    // 2. time
+    time_.advance(delta);
+    log_.setTimestamp(time_.timeAsDouble(), time_.frameCount());
+
+    // 3. physics
+    while (time_.fixedTimeTicks() + Time::kFixedStep <= time_.timeTicks()) {
+        time_.advanceFixed();
+        forEachLiveComponent([](Component& c) { c.fixedUpdate(); });
+        for (auto& [k, s] : systems_)
+            s->physicsStep(time_.fixedDeltaTime());
+    }
+
+    // 4. start, then update
+    {
+        const size_t n = live_.size();
+        for (size_t i = 0; i < n && i < live_.size(); ++i) {
+            Component* c = live_[i];
+            if (c && !c->started_ && c->isActiveAndEnabled()) {
+                c->started_ = true;
+                c->start();
+            }
+        }
+        forEachLiveComponent([](Component& c) {
+            if (c.started_)
+                c.update();
+        });
+    }
+
+    // 5. routines, async tasks
+    routines_.resumeDue();
+    async_.resumeDue(time_.unscaledTimeTicks());
+
+    // 6. animation
+    for (auto& [k, s] : systems_)
+        s->animate(time_.deltaTime());
+
+    // 7. late update, drawing
+    forEachLiveComponent([](Component& c) {
+        if (c.started_)
+            c.lateUpdate();
+    });
+    for (auto& [k, s] : systems_)
+        s->afterFrame();
+
+    // 8. end of frame
+    routines_.resumeEndOfFrame();
+    auto pending = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& r : pending)
+        if (r)
+            destroyImmediate(r.get());
+    compact();
+    input_.endFrame();
+}
+
+void World::compact() {
+    if (deadComponents_ == 0)
+        return;
+    std::vector<Component*> kept;
+    kept.reserve(live_.size() - deadComponents_);
+    for (Component* c : live_) {
+        if (c) {
+            c->liveIndex_ = kept.size();
+            kept.push_back(c);
+        }
+    }
+    live_ = std::move(kept);
+    deadComponents_ = 0;
+}
+
+void World::stepFrames(int frames) {
+    for (int i = 0; i < frames; ++i)
+        step();
+}
+
+void World::stepSeconds(double seconds) {
+    // With time stopped (scale 0) the span is measured in unscaled time instead.
+    Ticks span = secondsToTicks(seconds);
+    Ticks target = time_.timeTicks() + span;
+    Ticks realTarget = time_.unscaledTimeTicks() + span;
+    while (time_.timeTicks() < target && (time_.timeScale() > 0 || time_.unscaledTimeTicks() < realTarget))
+        step();
+}
+
+void World::setApplicationPaused(bool paused) {
+    forEachLiveComponent([&](Component& c) { c.onApplicationPause(paused); });
+}
+
+void World::setApplicationFocus(bool focused) {
+    forEachLiveComponent([&](Component& c) { c.onApplicationFocus(focused); });
+}
+
+} // namespace engine

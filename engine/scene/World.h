@@ -1,0 +1,182 @@
+#pragma once
+// The world: the one frame loop and its services. A frame, in order:
+//   1. scene loads requested during the previous frame
+//   2. time advances (scaled time, frame count)
+//   3. physics steps due at 0.02 s: fixedUpdate calls, then each system's physics step
+//   4. start of components that have not started; then update
+//   5. routines whose wait is over; due async tasks
+//   6. systems' animation step (animators, state hooks)
+//   7. lateUpdate; systems' after-frame step (drawing in the player)
+//   8. end-of-frame routines; deferred destroys; input edges cleared
+
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/routines/Async.h"
+#include "engine/routines/RoutineScheduler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+// A service of the world that takes part in the frame (physics, animation, ...).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void physicsStep(float /*dt*/) {}
+    virtual void animate(float /*dt*/) {}
+    virtual void afterFrame() {}
+    // A scene object is about to be destroyed.
+    virtual void objectDestroyed(SceneObject& /*object*/) {}
+};
+
+class World {
+public:
+    // Without a clock the world runs a virtual 60 fps clock; without a device, a
+    // scripted one.
+    explicit World(std::unique_ptr<Clock> clock = nullptr, std::unique_ptr<Device> device = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Device& device() { return *device_; }
+    Clock& clock() { return *clock_; }
+    AssetDatabase& assets() { return assets_; }
+    SceneManager& scenes() { return scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+    AsyncQueue& asyncTasks() { return async_; }
+
+    // Running inside an authoring tool rather than on a device.
+    bool isEditor = false;
+
+    // Systems, made on first use, kept for the world's life.
+    template <class S> S& system() {
+        auto key = std::type_index(typeid(S));
+        for (auto& [k, s] : systems_)
+            if (k == key)
+                return static_cast<S&>(*s);
+        auto s = std::make_unique<S>(*this);
+        S& ref = *s;
+        systems_.emplace_back(key, std::move(s));
+        return ref;
+    }
+    template <class S> S* findSystem() {
+        auto key = std::type_index(typeid(S));
+        for (auto& [k, s] : systems_)
+            if (k == key)
+                return static_cast<S*>(s.get());
+        return nullptr;
+    }
+
+    // Objects.
+    SceneObject* createObject(std::string name, Transform* parent = nullptr);
+    SceneObject* instantiate(const ObjectTemplate& tmpl, Transform* parent = nullptr);
+    SceneObject* instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation,
+                             Transform* parent = nullptr);
+    // Ends a scene object (with its children) or a component at the end of the frame.
+    void destroy(Object* target);
+    void destroyImmediate(Object* target);
+    // Moves a root object (the root of `object`) to the scene that survives loads.
+    void dontDestroyOnLoad(SceneObject* object);
+
+    // Objects made inside a batch get their lifecycle calls when the outermost batch
+    // ends, in the order they were made, once every reference between them is set.
+    void beginBatch() { ++batchDepth_; }
+    void endBatch();
+    struct Batch {
+        explicit Batch(World& w) : world(w) { w.beginBatch(); }
+        ~Batch() { world.endBatch(); }
+        World& world;
+    };
+
+    // Finding.
+    SceneObject* find(std::string_view name) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // Every component of type T on active objects, in hierarchy order.
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        forEachObject([&](SceneObject& o) {
+            if (!includeInactive && !o.activeInHierarchy())
+                return;
+            for (auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
+        }, includeInactive);
+        return out;
+    }
+    template <class T> T* findObjectOfType(bool includeInactive = false) const {
+        auto all = findObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    // Every live object, scene by scene, roots in order, depth first.
+    void forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = true) const;
+    size_t objectCount() const { return objects_.size(); }
+
+    // Running.
+    void step();
+    void stepFrames(int frames);
+    // Steps frames until `seconds` of scaled time have passed.
+    void stepSeconds(double seconds);
+    void setApplicationPaused(bool paused);
+    void setApplicationFocus(bool focused);
+    // Bumped by every placement change; physics re-reads placements when it moved.
+    uint64_t transformVersion() const { return transformVersion_; }
+    void shutdown();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
+
+    void registerComponent(Component* c);
+    void activate(SceneObject& o, bool nowActive);
+    void activateComponent(Component& c);
+    void deactivateComponent(Component& c);
+    void destroyObjectNow(SceneObject* o);
+    void destroyComponentNow(Component* c);
+    void collectSubtree(SceneObject& o, std::vector<SceneObject*>& out);
+    void forEachLiveComponent(const std::function<void(Component&)>& fn);
+    void attachRoot(SceneObject* o, Scene* s);
+    void detachRoot(SceneObject* o);
+    void compact();
+
+    Log log_;
+    Random random_;
+    Time time_;
+    Input input_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Device> device_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> live_;
+    size_t deadComponents_ = 0;
+    std::vector<SceneObject*> batch_;
+    int batchDepth_ = 0;
+    std::vector<Ref<Object>> pendingDestroy_;
+    Scene* buildingScene_ = nullptr;
+    uint64_t transformVersion_ = 0;
+    bool shutDown_ = false;
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+    // Declared last: their destructors may reach the members above.
+    AssetDatabase assets_;
+    SceneManager scenes_;
+    RoutineScheduler routines_;
+    AsyncQueue async_;
+};
+
+} // namespace engine
