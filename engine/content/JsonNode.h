@@ -1,0 +1,24 @@
+#pragma once
+// Content nodes over parsed JSON documents. The JSON library stays in the .cpp.
+
+#include "engine/content/Node.h"
+
+#include <memory>
+#include <string>
+
+namespace engine::content {
+
+class JsonDocument {
+public:
+    // Parses `text`; on failure `error` says where and what, and root() is null.
+    static std::unique_ptr<JsonDocument> parse(const std::string& text, std::string& error);
+    ~JsonDocument();
+    std::unique_ptr<Node> root() const;
+
+private:
+    JsonDocument();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine::content

@@ -1,0 +1,42 @@
+#pragma once
+// A read-only view of one value of a content file, independent of the JSON library
+// (which stays inside the loader's .cpp files). Every node knows its JSON pointer, so
+// that errors can name where they are.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::content {
+
+class Node {
+public:
+    enum class Type { Null, Bool, Number, String, Array, Object };
+    virtual ~Node() = default;
+
+    virtual Type type() const = 0;
+    virtual bool boolean() const = 0;
+    virtual double number() const = 0;
+    // True for a number written without fraction or exponent.
+    virtual bool isInteger() const = 0;
+    virtual std::string text() const = 0;
+    // Array length or member count.
+    virtual size_t size() const = 0;
+    virtual std::unique_ptr<Node> at(size_t index) const = 0;
+    // Null when the member is absent.
+    virtual std::unique_ptr<Node> member(std::string_view key) const = 0;
+    virtual std::vector<std::string> memberNames() const = 0;
+    // The JSON pointer of this value in its file ("/components/0/delay").
+    virtual std::string pointer() const = 0;
+
+    bool isNull() const { return type() == Type::Null; }
+    bool isBool() const { return type() == Type::Bool; }
+    bool isNumber() const { return type() == Type::Number; }
+    bool isString() const { return type() == Type::String; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isObject() const { return type() == Type::Object; }
+    static const char* typeName(Type t);
+};
+
+} // namespace engine::content

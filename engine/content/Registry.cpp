@@ -1,0 +1,654 @@
+#include "engine/content/Registry.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+namespace engine::content {
+
+const char* Node::typeName(Type t) {
+    switch (t) {
+    case Type::Null:
+        return "null";
+    case Type::Bool:
+        return "a boolean";
+    case Type::Number:
+        return "a number";
+    case Type::String:
+        return "a text";
+    case Type::Array:
+        return "an array";
+    case Type::Object:
+        return "an object";
+    }
+    return "?";
+}
+
+const char* argKindName(ArgKind k) {
+    switch (k) {
+    case ArgKind::None:
+        return "nothing";
+    case ArgKind::Bool:
+        return "bool";
+    case ArgKind::Int:
+        return "int";
+    case ArgKind::Float:
+        return "float";
+    case ArgKind::Text:
+        return "text";
+    case ArgKind::Object:
+        return "reference";
+    }
+    return "?";
+}
+
+std::optional<int> EnumInfo::valueOf(std::string_view member) const {
+    for (auto& [n, v] : members)
+        if (n == member)
+            return v;
+    return std::nullopt;
+}
+
+const char* EnumInfo::nameOf(int value) const {
+    for (auto& [n, v] : members)
+        if (v == value)
+            return n.c_str();
+    return nullptr;
+}
+
+// ---- registry ------------------------------------------------------------------------
+
+Registry& Registry::instance() {
+    static Registry registry;
+    return registry;
+}
+
+TypeInfo& Registry::add(TypeInfo info) {
+    for (auto& t : types_) {
+        if (t->type == info.type || t->name == info.name) {
+            // A second registration replaces the first (a type registered twice is a
+            // programming error; keep the last so that behaviour is predictable).
+            *t = std::move(info);
+            return *t;
+        }
+    }
+    types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
+    return *types_.back();
+}
+
+void Registry::addEnum(std::type_index type, EnumInfo info) {
+    for (auto& [t, e] : enums_) {
+        if (t == type) {
+            e = std::move(info);
+            return;
+        }
+    }
+    enums_.emplace_back(type, std::move(info));
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+    for (auto& t : types_)
+        if (t->name == name)
+            return t.get();
+    return nullptr;
+}
+
+const TypeInfo* Registry::find(std::type_index type) const {
+    for (auto& t : types_)
+        if (t->type == type)
+            return t.get();
+    return nullptr;
+}
+
+const TypeInfo* Registry::typeOf(const Object& o) const {
+    if (const TypeInfo* exact = find(typeid(o)))
+        return exact;
+    // The most derived registered type the object is one of.
+    Object* obj = const_cast<Object*>(&o);
+    const TypeInfo* best = nullptr;
+    for (auto& t : types_) {
+        if (!t->fromObject || !t->fromObject(obj))
+            continue;
+        if (!best || derivesFrom(*t, best->type))
+            best = t.get();
+    }
+    return best;
+}
+
+const EnumInfo* Registry::findEnum(std::type_index type) const {
+    for (auto& [t, e] : enums_)
+        if (t == type)
+            return &e;
+    return nullptr;
+}
+
+const EnumInfo* Registry::findEnum(std::string_view name) const {
+    for (auto& [t, e] : enums_)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+std::string Registry::nameOf(std::type_index type) const {
+    if (const TypeInfo* t = find(type))
+        return t->name;
+    if (const EnumInfo* e = findEnum(type))
+        return e->name;
+    return type.name();
+}
+
+const FieldInfo* Registry::field(const TypeInfo& t, std::string_view name, void*& self) const {
+    for (auto& f : t.fields)
+        if (f.name == name)
+            return &f;
+    for (auto& b : t.bases) {
+        if (const TypeInfo* bt = find(b.type)) {
+            void* bs = self ? b.toBase(self) : nullptr;
+            if (const FieldInfo* f = field(*bt, name, bs)) {
+                self = bs;
+                return f;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::pair<const OpInfo*, void*>> Registry::ops(const TypeInfo& t, std::string_view name,
+                                                         void* self) const {
+    std::vector<std::pair<const OpInfo*, void*>> out;
+    for (auto& op : t.ops)
+        if (op.name == name)
+            out.emplace_back(&op, self);
+    for (auto& b : t.bases)
+        if (const TypeInfo* bt = find(b.type)) {
+            auto more = ops(*bt, name, self ? b.toBase(self) : nullptr);
+            out.insert(out.end(), more.begin(), more.end());
+        }
+    return out;
+}
+
+std::vector<std::string> Registry::fieldNames(const TypeInfo& t) const {
+    std::vector<std::string> out;
+    for (auto& b : t.bases)
+        if (const TypeInfo* bt = find(b.type)) {
+            auto more = fieldNames(*bt);
+            out.insert(out.end(), more.begin(), more.end());
+        }
+    for (auto& f : t.fields)
+        out.push_back(f.name);
+    return out;
+}
+
+bool Registry::derivesFrom(const TypeInfo& t, std::type_index base) const {
+    if (t.type == base)
+        return true;
+    for (auto& b : t.bases) {
+        if (b.type == base)
+            return true;
+        if (const TypeInfo* bt = find(b.type); bt && derivesFrom(*bt, base))
+            return true;
+    }
+    return false;
+}
+
+static std::string joinNames(const std::vector<std::string>& names) {
+    std::string s;
+    for (auto& n : names) {
+        if (!s.empty())
+            s += ", ";
+        s += n;
+    }
+    return s.empty() ? "none" : s;
+}
+
+void Registry::readFields(const TypeInfo& t, void* self, const Node& node, LoadContext& ctx,
+                          std::initializer_list<std::string_view> skip) const {
+    if (!node.isObject()) {
+        ctx.error(node, std::string("expected an object of ") + t.name + " fields, found " +
+                            Node::typeName(node.type()));
+        return;
+    }
+    for (const std::string& key : node.memberNames()) {
+        if (std::find(skip.begin(), skip.end(), key) != skip.end())
+            continue;
+        void* target = self;
+        const FieldInfo* f = field(t, key, target);
+        auto value = node.member(key);
+        if (!f) {
+            ctx.error(*value, "unknown field '" + key + "' of " + t.name + " (fields: " +
+                                  joinNames(fieldNames(t)) + ")");
+            continue;
+        }
+        f->read(target, *value, ctx);
+    }
+}
+
+std::vector<const TypeInfo*> Registry::all() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& t : types_)
+        out.push_back(t.get());
+    return out;
+}
+
+// ---- value readers ------------------------------------------------------------------
+
+namespace detail {
+
+static void expected(const Node& n, LoadContext& ctx, const std::string& what) {
+    ctx.error(n, "expected " + what + ", found " + Node::typeName(n.type()));
+}
+
+void readBool(const Node& n, bool& out, LoadContext& ctx) {
+    if (!n.isBool())
+        return expected(n, ctx, "true or false");
+    out = n.boolean();
+}
+
+void readInt(const Node& n, long long& out, long long min, long long max, LoadContext& ctx) {
+    if (!n.isNumber())
+        return expected(n, ctx, "an integer");
+    double v = n.number();
+    if (std::floor(v) != v)
+        return ctx.error(n, "expected an integer, found " + std::to_string(v));
+    if (v < static_cast<double>(min) || v > static_cast<double>(max))
+        return ctx.error(n, "integer " + std::to_string(static_cast<long long>(v)) + " is out of range");
+    out = static_cast<long long>(v);
+}
+
+void readFloat(const Node& n, double& out, LoadContext& ctx) {
+    if (n.isString()) {
+        // JSON has no words for these; content writes them as texts.
+        std::string s = n.text();
+        if (s == "NaN")
+            return void(out = std::nan(""));
+        if (s == "Infinity")
+            return void(out = INFINITY);
+        if (s == "-Infinity")
+            return void(out = -INFINITY);
+    }
+    if (!n.isNumber())
+        return expected(n, ctx, "a number");
+    out = n.number();
+}
+
+void readText(const Node& n, std::string& out, LoadContext& ctx) {
+    if (!n.isString())
+        return expected(n, ctx, "a text");
+    out = n.text();
+}
+
+void readVec(const Node& n, float* out, int count, LoadContext& ctx, const char* what) {
+    bool ok = n.isArray() && (static_cast<int>(n.size()) == count || (count == 3 && n.size() == 2));
+    if (ok)
+        for (size_t i = 0; i < n.size(); ++i)
+            ok = ok && n.at(i)->isNumber();
+    if (!ok)
+        return ctx.error(n, std::string("expected ") + what);
+    for (int i = 0; i < count; ++i)
+        out[i] = i < static_cast<int>(n.size()) ? static_cast<float>(n.at(static_cast<size_t>(i))->number()) : 0.0f;
+}
+
+void readQuat(const Node& n, Quat& out, LoadContext& ctx) {
+    if (n.isArray() && n.size() == 4) {
+        float q[4];
+        readVec(n, q, 4, ctx, "a quaternion [x, y, z, w]");
+        out = Quat{q[0], q[1], q[2], q[3]}.normalized();
+        return;
+    }
+    Vec3 e;
+    readVec(n, &e.x, 3, ctx, "a rotation [x, y, z] in degrees");
+    out = Quat::euler(e);
+}
+
+static int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void readColor(const Node& n, Color& out, LoadContext& ctx) {
+    if (n.isString()) {
+        std::string s = n.text();
+        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+        float ch[4] = {0, 0, 0, 1};
+        for (size_t i = 1; ok && i < s.size(); i += 2) {
+            int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+            ok = hi >= 0 && lo >= 0;
+            if (ok)
+                ch[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        if (!ok)
+            return ctx.error(n, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
+        out = {ch[0], ch[1], ch[2], ch[3]};
+        return;
+    }
+    if (n.isArray() && (n.size() == 3 || n.size() == 4)) {
+        float ch[4] = {0, 0, 0, 1};
+        for (size_t i = 0; i < n.size(); ++i) {
+            if (!n.at(i)->isNumber())
+                return ctx.error(n, "expected a colour [r, g, b(, a)] of numbers from 0 to 1");
+            ch[i] = static_cast<float>(n.at(i)->number());
+        }
+        out = {ch[0], ch[1], ch[2], ch[3]};
+        return;
+    }
+    expected(n, ctx, "a colour \"#RRGGBB(AA)\" or [r, g, b(, a)]");
+}
+
+void readEnum(const Node& n, int& out, std::type_index type, LoadContext& ctx) {
+    const EnumInfo* e = Registry::instance().findEnum(type);
+    if (n.isNumber() && n.isInteger()) {
+        out = static_cast<int>(n.number());
+        return;
+    }
+    if (!n.isString())
+        return expected(n, ctx, "a member name");
+    if (!e)
+        return ctx.error(n, std::string("the enumeration ") + type.name() + " has no names in content");
+    if (auto v = e->valueOf(n.text())) {
+        out = *v;
+        return;
+    }
+    std::vector<std::string> names;
+    for (auto& [name, v] : e->members)
+        names.push_back(name);
+    ctx.error(n, "'" + n.text() + "' is not a member of " + e->name + " (members: " + joinNames(names) + ")");
+}
+
+void readRecord(const Node& n, void* self, std::type_index type, LoadContext& ctx) {
+    const TypeInfo* t = Registry::instance().find(type);
+    if (!t)
+        return ctx.error(n, std::string("values of type ") + type.name() + " cannot be read from content");
+    Registry::instance().readFields(*t, self, n, ctx);
+}
+
+std::unique_ptr<Object> readPart(const Node& n, std::type_index base, LoadContext& ctx) {
+    auto& reg = Registry::instance();
+    if (!n.isObject())
+        return expected(n, ctx, "an object with a \"type\""), nullptr;
+    auto typeNode = n.member("type");
+    if (!typeNode || !typeNode->isString())
+        return ctx.error(n, "missing \"type\""), nullptr;
+    const TypeInfo* t = reg.find(typeNode->text());
+    if (!t)
+        return ctx.error(*typeNode, "unknown type '" + typeNode->text() + "'"), nullptr;
+    if (!t->create || t->kind != Kind::Part)
+        return ctx.error(*typeNode, "'" + t->name + "' cannot be made here"), nullptr;
+    if (const TypeInfo* b = reg.find(base); b && !reg.derivesFrom(*t, base))
+        return ctx.error(*typeNode, "'" + t->name + "' is not a " + b->name), nullptr;
+    std::unique_ptr<Object> obj = t->create();
+    reg.readFields(*t, t->fromObject(obj.get()), n, ctx, {"type"});
+    return obj;
+}
+
+std::optional<RefSpec> parseRef(const Node& n, LoadContext& ctx, bool allowAsset, bool allowObject) {
+    RefSpec spec;
+    if (n.isNull())
+        return spec;
+    spec.isNull = false;
+    if (n.isString()) {
+        if (allowAsset)
+            spec.asset = n.text();
+        else
+            spec.objectPath = n.text();
+        return spec;
+    }
+    if (n.isObject()) {
+        auto a = n.member("asset");
+        auto o = n.member("object");
+        auto t = n.member("type");
+        for (auto& key : n.memberNames())
+            if (key != "asset" && key != "object" && key != "type")
+                return ctx.error(*n.member(key), "unknown member '" + key + "' of a reference"), std::nullopt;
+        if (a && allowAsset && a->isString() && !o && !t) {
+            spec.asset = a->text();
+            return spec;
+        }
+        if (o && allowObject && o->isString() && (!t || t->isString())) {
+            spec.objectPath = o->text();
+            if (t)
+                spec.componentType = t->text();
+            return spec;
+        }
+    }
+    std::string forms = allowAsset && allowObject ? "\"asset-id\", {\"asset\": id} or {\"object\": path(, \"type\": T)}"
+                        : allowAsset              ? "an asset id"
+                                                  : "an object path or {\"object\": path, \"type\": T}";
+    ctx.error(n, "expected a reference: " + forms);
+    return std::nullopt;
+}
+
+Object* resolveRef(const RefSpec& spec, LoadContext& ctx, const std::string& where, std::type_index wanted,
+                   const std::function<bool(Object*)>& isWanted) {
+    auto& reg = Registry::instance();
+    std::string wantedName = reg.nameOf(wanted);
+    if (!spec.asset.empty()) {
+        Asset* a = ctx.asset(spec.asset);
+        if (!a) {
+            ctx.errorAt(where, "no asset with id '" + spec.asset + "'");
+            return nullptr;
+        }
+        if (!isWanted(a)) {
+            const TypeInfo* t = reg.typeOf(*a);
+            ctx.errorAt(where, "asset '" + spec.asset + "' is a " + (t ? t->name : std::string(a->typeName())) +
+                                   ", not a " + wantedName);
+            return nullptr;
+        }
+        return a;
+    }
+    SceneObject* o = ctx.sceneObject(spec.objectPath);
+    if (!o) {
+        ctx.errorAt(where, "no scene object at path '" + spec.objectPath + "'");
+        return nullptr;
+    }
+    if (!spec.componentType.empty()) {
+        const TypeInfo* t = reg.find(spec.componentType);
+        if (!t || t->kind != Kind::Component) {
+            ctx.errorAt(where, "unknown component type '" + spec.componentType + "'");
+            return nullptr;
+        }
+        for (auto& c : o->components()) {
+            if (t->fromObject(c.get())) {
+                if (!isWanted(c.get())) {
+                    ctx.errorAt(where, "'" + spec.componentType + "' is not a " + wantedName);
+                    return nullptr;
+                }
+                return c.get();
+            }
+        }
+        ctx.errorAt(where, "scene object '" + spec.objectPath + "' has no " + spec.componentType);
+        return nullptr;
+    }
+    if (isWanted(o))
+        return o;
+    for (auto& c : o->components())
+        if (isWanted(c.get()))
+            return c.get();
+    ctx.errorAt(where, "scene object '" + spec.objectPath + "' has no " + wantedName);
+    return nullptr;
+}
+
+static bool fits(const ParamInfo& p, const Arg& a) {
+    switch (p.kind) {
+    case ArgKind::Bool:
+        return std::holds_alternative<bool>(a);
+    case ArgKind::Int:
+        return std::holds_alternative<int>(a);
+    case ArgKind::Float:
+        return std::holds_alternative<float>(a) || std::holds_alternative<int>(a);
+    case ArgKind::Text:
+        return std::holds_alternative<std::string>(a);
+    case ArgKind::Object:
+        return std::holds_alternative<Object*>(a) || std::holds_alternative<std::monostate>(a);
+    case ArgKind::None:
+        return false;
+    }
+    return false;
+}
+
+static bool objectFits(const ParamInfo& p, Object* o) {
+    if (!o || p.objectType == typeid(Object))
+        return true;
+    if (p.objectType == typeid(Transform))
+        return dynamic_cast<SceneObject*>(o) != nullptr;
+    const TypeInfo* t = Registry::instance().find(p.objectType);
+    return t && t->fromObject && t->fromObject(o);
+}
+
+static bool sameKinds(const std::vector<ParamInfo>& a, const std::vector<ParamInfo>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].kind != b[i].kind)
+            return false;
+        if (a[i].kind == ArgKind::Object && a[i].objectType != b[i].objectType &&
+            a[i].objectType != typeid(Object)) {
+            // The operation must accept what the list passes: same type or a base of it.
+            const TypeInfo* passed = Registry::instance().find(b[i].objectType);
+            if (!passed || !Registry::instance().derivesFrom(*passed, a[i].objectType))
+                return false;
+        }
+    }
+    return true;
+}
+
+void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> listParams,
+                       std::function<void(WiredCall)> done) {
+    if (!n.isObject())
+        return expected(n, ctx, "a callback entry {\"target\": ..., \"op\": ...}");
+    for (auto& key : n.memberNames())
+        if (key != "target" && key != "op" && key != "arg")
+            return ctx.error(*n.member(key), "unknown member '" + key + "' of a callback entry (target, op, arg)");
+    auto targetNode = n.member("target");
+    auto opNode = n.member("op");
+    if (!targetNode)
+        return ctx.error(n, "a callback entry needs a \"target\"");
+    if (!opNode || !opNode->isString())
+        return ctx.error(n, "a callback entry needs an \"op\" naming an operation");
+    auto target = parseRef(*targetNode, ctx, true, true);
+    if (!target)
+        return;
+    if (target->isNull)
+        return ctx.error(*targetNode, "a callback entry needs a target");
+
+    // The static argument, when there is one.
+    auto argNode = n.member("arg");
+    bool hasArg = static_cast<bool>(argNode);
+    Arg arg;
+    std::optional<RefSpec> argRef;
+    if (argNode) {
+        switch (argNode->type()) {
+        case Node::Type::Bool:
+            arg = argNode->boolean();
+            break;
+        case Node::Type::Number:
+            if (argNode->isInteger())
+                arg = static_cast<int>(argNode->number());
+            else
+                arg = static_cast<float>(argNode->number());
+            break;
+        case Node::Type::String:
+            arg = argNode->text();
+            break;
+        case Node::Type::Null:
+            arg = static_cast<Object*>(nullptr);
+            break;
+        case Node::Type::Object:
+            argRef = parseRef(*argNode, ctx, true, true);
+            if (!argRef)
+                return;
+            break;
+        case Node::Type::Array:
+            return ctx.error(*argNode, "a static argument is a bool, number, text or reference");
+        }
+    }
+    std::string where = ctx.location(n);
+    std::string opName = opNode->text();
+    ctx.defer([&ctx, where, opName, spec = *target, hasArg, arg, argRef, listParams, done]() mutable {
+        auto& reg = Registry::instance();
+        Object* t = resolveRef(spec, ctx, where, typeid(Object), [](Object*) { return true; });
+        if (!t)
+            return;
+        if (argRef) {
+            if (argRef->isNull)
+                arg = static_cast<Object*>(nullptr);
+            else if (Object* a = resolveRef(*argRef, ctx, where, typeid(Object), [](Object*) { return true; }))
+                arg = a;
+            else
+                return;
+        }
+        const TypeInfo* info = reg.typeOf(*t);
+        if (!info) {
+            ctx.errorAt(where, std::string("the target (") + t->typeName() + ") has no operations for content");
+            return;
+        }
+        auto candidates = reg.ops(*info, opName, info->fromObject ? info->fromObject(t) : nullptr);
+        if (candidates.empty()) {
+            std::vector<std::string> names;
+            for (const TypeInfo* ti = info; ti;) {
+                for (auto& op : ti->ops)
+                    names.push_back(op.name);
+                ti = ti->bases.empty() ? nullptr : reg.find(ti->bases.front().type);
+            }
+            ctx.errorAt(where, info->name + " has no operation '" + opName + "' (operations: " + joinNames(names) + ")");
+            return;
+        }
+        const OpInfo* chosen = nullptr;
+        void* self = nullptr;
+        for (auto& [op, s] : candidates) {
+            bool ok = hasArg ? (op->params.size() == 1 && fits(op->params[0], arg) &&
+                                (op->params[0].kind != ArgKind::Object ||
+                                 objectFits(op->params[0], std::holds_alternative<Object*>(arg) ? std::get<Object*>(arg) : nullptr)))
+                             : sameKinds(op->params, listParams);
+            if (ok) {
+                chosen = op;
+                self = s;
+                break;
+            }
+        }
+        if (!chosen && !hasArg) {
+            for (auto& [op, s] : candidates)
+                if (op->params.empty()) {
+                    chosen = op;
+                    self = s;
+                    break;
+                }
+        }
+        if (!chosen) {
+            std::string sig;
+            for (auto& p : candidates.front().first->params)
+                sig += std::string(sig.empty() ? "" : ", ") + argKindName(p.kind);
+            ctx.errorAt(where, info->name + "." + opName + "(" + sig + ") does not take " +
+                                   (hasArg ? "this argument" : "the list's arguments"));
+            return;
+        }
+        WiredCall w;
+        w.target = t;
+        w.hasStaticArg = hasArg;
+        Ref<Object> ref(t);
+        World* world = &ctx.world();
+        std::string label = info->name + "." + opName;
+        w.call = [chosen, self, ref, hasArg, arg, world, label](std::span<const Arg> passed) {
+            if (!ref)
+                return false;
+            std::span<const Arg> args = hasArg ? std::span<const Arg>(&arg, 1)
+                                               : (chosen->params.empty() ? std::span<const Arg>() : passed);
+            bool ok = chosen->call(self, args);
+            if (!ok)
+                world->log().error("callback " + label + ": the arguments do not fit");
+            return ok;
+        };
+        done(std::move(w));
+    });
+}
+
+} // namespace detail
+
+} // namespace engine::content

@@ -1,0 +1,173 @@
+#include "engine/content/JsonNode.h"
+#include "engine/content/Registry.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using namespace engine::content;
+
+namespace {
+
+enum class Mood { Calm, Angry };
+
+struct Pack {
+    float delay = 0;
+    std::vector<int> values;
+};
+
+struct Counter : Asset {
+    int count = 0;
+    float scale = 1;
+    Mood mood = Mood::Calm;
+    Counter* next = nullptr;
+    Pack pack;
+    CallbackList<> onHit;
+    CallbackList<int> onCount;
+    void Add(int n) { count += n; }
+    void Bump() { ++count; }
+};
+
+struct Loud : Counter {
+    std::string word;
+};
+
+struct Probe : Component {
+    Ref<SceneObject> other;
+    Counter* counter = nullptr;
+    bool flag = false;
+    void SetFlag(bool f) { flag = f; }
+};
+
+} // namespace
+
+ROOMQUEST_REGISTER_ENUM(Mood, "TestMood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+ROOMQUEST_REGISTER(Pack, "TestPack") {
+    t.field("delay", &Pack::delay);
+    t.field("values", &Pack::values);
+}
+ROOMQUEST_REGISTER(Counter, "TestCounter") {
+    t.field("count", &Counter::count);
+    t.field("scale", &Counter::scale);
+    t.field("mood", &Counter::mood);
+    t.field("next", &Counter::next);
+    t.field("pack", &Counter::pack);
+    t.field("onHit", &Counter::onHit);
+    t.field("onCount", &Counter::onCount);
+    t.op("Add", &Counter::Add);
+    t.op("Bump", &Counter::Bump);
+    t.op("Twice", [](Counter& c, int n) { c.count += 2 * n; });
+}
+ROOMQUEST_REGISTER(Loud, "TestLoud") {
+    t.base<Counter>();
+    t.field("word", &Loud::word);
+}
+ROOMQUEST_REGISTER(Probe, "TestProbe") {
+    t.field("other", &Probe::other);
+    t.field("counter", &Probe::counter);
+    t.op("SetFlag", &Probe::SetFlag);
+}
+
+namespace {
+
+// The smallest loading context: assets from the world's database, objects by name.
+struct Context : LoadContext {
+    explicit Context(World& w) : w_(w) {}
+    World& world() override { return w_; }
+    void error(const Node& at, const std::string& m) override { errors.push_back(at.pointer() + ": " + m); }
+    std::string location(const Node& at) override { return at.pointer(); }
+    void errorAt(const std::string& where, const std::string& m) override { errors.push_back(where + ": " + m); }
+    void defer(std::function<void()> f) override { fixups.push_back(std::move(f)); }
+    Asset* asset(const std::string& id) override { return w_.assets().find(id); }
+    SceneObject* sceneObject(const std::string& path) override { return w_.find(path); }
+    Asset* fileAsset(const Node&, std::type_index, const std::string&) override { return nullptr; }
+    std::optional<std::string> packPath(const Node&, const std::string&) override { return std::nullopt; }
+    void settle() {
+        for (auto& f : fixups)
+            f();
+        fixups.clear();
+    }
+    World& w_;
+    std::vector<std::string> errors;
+    std::vector<std::function<void()>> fixups;
+};
+
+std::unique_ptr<JsonDocument> parse(const std::string& text) {
+    std::string err;
+    auto doc = JsonDocument::parse(text, err);
+    EXPECT_TRUE(doc) << err;
+    return doc;
+}
+
+using RegistryTest = test::TestWorld;
+
+TEST_F(RegistryTest, FieldsRecordsEnumsReferencesAndWiredCalls) {
+    auto* a = world.assets().create<Counter>("a");
+    auto* b = world.assets().create<Loud>("b");
+    auto doc = parse(R"({"count": 3, "scale": 0.5, "mood": "Angry", "next": "a", "word": "hey",
+        "pack": {"delay": 2, "values": [1, 2]},
+        "onHit": [{"target": "a", "op": "Add", "arg": 5}, {"target": {"asset": "b"}, "op": "Bump"}],
+        "onCount": [{"target": "a", "op": "Twice"}]})");
+    Context ctx(world);
+    const TypeInfo* loud = Registry::instance().find("TestLoud");
+    ASSERT_NE(loud, nullptr);
+    Registry::instance().readFields(*loud, b, *doc->root(), ctx);
+    ctx.settle();
+    EXPECT_TRUE(ctx.errors.empty()) << ctx.errors.front();
+    EXPECT_EQ(b->count, 3);
+    EXPECT_EQ(b->mood, Mood::Angry);
+    EXPECT_EQ(b->next, a);
+    EXPECT_EQ(b->word, "hey");
+    EXPECT_EQ(b->pack.values, (std::vector<int>{1, 2}));
+    b->onHit.invoke();
+    EXPECT_EQ(a->count, 5);
+    EXPECT_EQ(b->count, 4);
+    b->onCount.invoke(10); // the list's own argument reaches the operation
+    EXPECT_EQ(a->count, 25);
+}
+
+TEST_F(RegistryTest, ErrorsNameThePointerAndTheProblem) {
+    world.assets().create<Loud>("loud");
+    auto* c = world.assets().create<Counter>("c");
+    auto doc = parse(R"({"count": "x", "mood": "Sad", "nope": 1, "next": "missing",
+        "onHit": [{"target": "c", "op": "Fly"}, {"target": "c", "op": "Add", "arg": "text"}]})");
+    Context ctx(world);
+    Registry::instance().readFields(*Registry::instance().find("TestCounter"), c, *doc->root(), ctx);
+    ctx.settle();
+    auto has = [&](const std::string& s) {
+        for (auto& e : ctx.errors)
+            if (e.find(s) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("/count: expected an integer, found a text"));
+    EXPECT_TRUE(has("/mood: 'Sad' is not a member of TestMood"));
+    EXPECT_TRUE(has("/nope: unknown field 'nope' of TestCounter"));
+    EXPECT_TRUE(has("/next: no asset with id 'missing'"));
+    EXPECT_TRUE(has("/onHit/0: TestCounter has no operation 'Fly'"));
+    EXPECT_TRUE(has("/onHit/1: TestCounter.Add(int) does not take this argument"));
+    EXPECT_EQ(ctx.errors.size(), 6u);
+}
+
+TEST_F(RegistryTest, SceneReferencesAndWrongTypedAssets) {
+    auto* c = world.assets().create<Counter>("c");
+    SceneObject* target = world.createObject("target");
+    auto* probeOwner = world.createObject("probe");
+    auto* probe = probeOwner->addComponent<Probe>();
+    auto doc = parse(R"({"other": "target", "counter": "c"})");
+    Context ctx(world);
+    Registry::instance().readFields(*Registry::instance().find("TestProbe"), probe, *doc->root(), ctx);
+    ctx.settle();
+    EXPECT_TRUE(ctx.errors.empty());
+    EXPECT_EQ(probe->other.get(), target);
+    EXPECT_EQ(probe->counter, c);
+    // A callback to a component, and the entry dies with it.
+    auto doc2 = parse(R"({"onHit": [{"target": {"object": "probe", "type": "TestProbe"}, "op": "SetFlag", "arg": true}]})");
+    Registry::instance().readFields(*Registry::instance().find("TestCounter"), c, *doc2->root(), ctx);
+    ctx.settle();
+    EXPECT_TRUE(ctx.errors.empty());
+    c->onHit.invoke();
+    EXPECT_TRUE(probe->flag);
+    world.destroyImmediate(probeOwner);
+    EXPECT_EQ(c->onHit.size(), 0u);
+}
+
+} // namespace
