@@ -1,0 +1,430 @@
+// GCC 12 at -O2 reports a false -Warray-bounds inside nlohmann::json's parent tracking
+// (JSON_DIAGNOSTICS) where the parser builds a string value. The pragma must come before
+// the first standard header, since the warning points into <map>.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
+
+#include "engine/prefs/PreferenceStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/culture/Utf8.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+// CRC-32 (IEEE 802.3, reflected), the checksum of zip and PNG.
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+constexpr auto crcTable = makeCrcTable();
+
+std::uint32_t crc32(std::string_view bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes)
+        c = crcTable[(c ^ b) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::string hex8(std::uint32_t v) {
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%08x", v);
+    return buf;
+}
+
+std::string systemError(const char* step) {
+    return cat(step, ": ", std::strerror(errno));
+}
+
+fs::path withSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path p = file;
+    p += std::string(suffix);
+    return p;
+}
+
+bool pathExists(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+// Reads a whole file; on failure returns false with the cause in `error`.
+bool readFile(const fs::path& file, std::string& out, std::string& error) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = systemError("cannot be opened");
+        return false;
+    }
+    out.clear();
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = systemError("cannot be read");
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// Creates or truncates `file`, writes `content` and flushes it to the device.
+bool writeFileSynced(const fs::path& file, std::string_view content, std::string& error) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = systemError(cat("creating ", file.string()).c_str());
+        return false;
+    }
+    size_t done = 0;
+    while (done < content.size()) {
+        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = systemError(cat("writing ", file.string()).c_str());
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        error = systemError(cat("flushing ", file.string()).c_str());
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = systemError(cat("closing ", file.string()).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool syncFolder(const fs::path& folder, std::string& error) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = systemError(cat("opening folder ", folder.string()).c_str());
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    if (!ok)
+        error = systemError(cat("flushing folder ", folder.string()).c_str());
+    ::close(fd);
+    return ok;
+}
+
+// Makes `previous` hold what `current` holds now, atomically: a hard link when the file
+// system has them, a flushed copy otherwise.
+bool keepPreviousGeneration(const fs::path& current, const fs::path& previous, std::string& error) {
+    const fs::path staging = withSuffix(previous, ".tmp");
+    ::unlink(staging.c_str());
+    if (::link(current.c_str(), staging.c_str()) != 0) {
+        std::string content;
+        if (!readFile(current, content, error)) {
+            error = cat(current.string(), " ", error);
+            return false;
+        }
+        if (!writeFileSynced(staging, content, error))
+            return false;
+    }
+    if (::rename(staging.c_str(), previous.c_str()) != 0) {
+        error = systemError(cat("renaming ", staging.string()).c_str());
+        ::unlink(staging.c_str());
+        return false;
+    }
+    return true;
+}
+
+// nlohmann's text for the exception, without its "[json.exception.x.y] " prefix.
+std::string jsonMessage(const json::exception& e) {
+    std::string_view text = e.what();
+    if (auto end = text.find("] "); !text.empty() && text.front() == '[' && end != text.npos)
+        text.remove_prefix(end + 2);
+    return std::string(text);
+}
+
+} // namespace
+
+std::uint32_t PreferenceStore::checksumOf(std::string_view canonicalValues) {
+    return crc32(canonicalValues);
+}
+
+PreferenceStore::PreferenceStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) {
+    load();
+}
+
+std::string PreferenceStore::getString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it != values_.end())
+        if (const auto* text = std::get_if<std::string>(&it->second))
+            return *text;
+    return std::string(defaultValue);
+}
+
+int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it != values_.end())
+        if (const auto* number = std::get_if<int>(&it->second))
+            return *number;
+    return defaultValue;
+}
+
+bool PreferenceStore::hasKey(std::string_view key) const {
+    return values_.count(key) != 0;
+}
+
+void PreferenceStore::setString(std::string_view key, std::string_view value) {
+    bool changed = false;
+    std::string text = utf8::sanitize(value, changed);
+    if (changed)
+        log_.error(cat("Preference store ", file_.string(), ": the text for key \"", key,
+                       "\" is not valid UTF-8; invalid bytes were replaced by U+FFFD"));
+    set(key, std::move(text));
+}
+
+void PreferenceStore::setInt(std::string_view key, int value) {
+    set(key, value);
+}
+
+void PreferenceStore::set(std::string_view key, Value value) {
+    bool changed = false;
+    std::string name = utf8::sanitize(key, changed);
+    if (changed)
+        log_.error(cat("Preference store ", file_.string(), ": the key \"", name,
+                       "\" is not valid UTF-8; invalid bytes were replaced by U+FFFD"));
+    auto it = values_.find(name);
+    if (it != values_.end() && it->second == value)
+        return;
+    values_.insert_or_assign(std::move(name), std::move(value));
+    dirty_ = true;
+}
+
+void PreferenceStore::deleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return;
+    values_.erase(it);
+    dirty_ = true;
+}
+
+void PreferenceStore::deleteAll() {
+    if (values_.empty())
+        return;
+    values_.clear();
+    dirty_ = true;
+}
+
+std::string PreferenceStore::encode() const {
+    // The map is sorted, so the insertion order of `values` is the canonical order in
+    // which a plain (sorted) json object prints the same values back when read.
+    ordered_json values = ordered_json::object();
+    for (const auto& [key, value] : values_) {
+        if (const auto* number = std::get_if<int>(&value))
+            values[key] = *number;
+        else
+            values[key] = std::get<std::string>(value);
+    }
+    ordered_json doc;
+    doc["version"] = formatVersion;
+    doc["checksum"] = hex8(checksumOf(values.dump()));
+    doc["values"] = std::move(values);
+    return doc.dump(2) + "\n";
+}
+
+bool PreferenceStore::readGeneration(const fs::path& file, Values& out, std::string& fault) const {
+    std::string text;
+    if (!readFile(file, text, fault))
+        return false;
+    if (text.empty()) {
+        fault = "the file is empty";
+        return false;
+    }
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        fault = cat("not valid JSON: ", jsonMessage(e));
+        return false;
+    }
+    if (!doc.is_object()) {
+        fault = cat("the content is a JSON ", doc.type_name(), ", not an object");
+        return false;
+    }
+    auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer()) {
+        fault = "no format version (an integer member \"version\")";
+        return false;
+    }
+    if (*version != formatVersion) {
+        fault = cat("unknown format version ", version->dump(), " (this build reads version ",
+                    formatVersion, ")");
+        return false;
+    }
+    auto checksum = doc.find("checksum");
+    const std::string* sum = checksum != doc.end() && checksum->is_string()
+                                 ? &checksum->get_ref<const std::string&>()
+                                 : nullptr;
+    std::uint32_t stored = 0;
+    if (sum == nullptr || sum->size() != 8 ||
+        std::from_chars(sum->data(), sum->data() + 8, stored, 16).ptr != sum->data() + 8) {
+        fault = "no checksum (a member \"checksum\" of 8 hexadecimal digits)";
+        return false;
+    }
+    auto values = doc.find("values");
+    if (values == doc.end() || !values->is_object()) {
+        fault = "no values (an object member \"values\")";
+        return false;
+    }
+    std::uint32_t computed = checksumOf(values->dump());
+    if (computed != stored) {
+        fault = cat("checksum mismatch (the file says ", hex8(stored), ", its values give ",
+                    hex8(computed), ")");
+        return false;
+    }
+    Values result;
+    for (const auto& [key, value] : values->items()) {
+        if (value.is_string()) {
+            result.emplace(key, value.get<std::string>());
+        } else if (value.is_number_integer() && value >= INT_MIN && value <= INT_MAX) {
+            result.emplace(key, value.get<int>());
+        } else {
+            fault = cat("the value at ", (json::json_pointer("/values") / key).to_string(), " is ",
+                        value.is_number_integer() ? "an integer out of the 32-bit range"
+                                                  : cat("of type ", value.type_name()),
+                        "; a text or a 32-bit integer is expected");
+            return false;
+        }
+    }
+    out = std::move(result);
+    return true;
+}
+
+bool PreferenceStore::keepAside(const fs::path& file, std::string& result) const {
+    fs::path target = withSuffix(file, ".damaged");
+    for (int n = 1; pathExists(target); ++n) {
+        if (n > 9999) {
+            result = "no free .damaged name";
+            return false;
+        }
+        target = withSuffix(file, cat(".damaged.", n));
+    }
+    if (::rename(file.c_str(), target.c_str()) != 0) {
+        result = systemError("rename failed");
+        return false;
+    }
+    result = target.string();
+    return true;
+}
+
+void PreferenceStore::load() {
+    const fs::path previous = withSuffix(file_, ".prev");
+    std::string fault;
+    std::string report;
+    bool failed = false;
+    if (pathExists(file_)) {
+        if (readGeneration(file_, values_, fault))
+            return;
+        std::string aside;
+        damagedInPlace_ = !keepAside(file_, aside);
+        report = cat("Preference file ", file_.string(), " is damaged: ", fault, "; ",
+                     damagedInPlace_ ? cat("it could not be kept aside (", aside, ")")
+                                     : cat("kept as ", aside));
+        failed = true;
+    } else if (pathExists(previous)) {
+        report = cat("Preference file ", file_.string(), " is missing");
+    } else {
+        return; // a store that was never saved
+    }
+
+    if (!pathExists(previous)) {
+        report += "; there is no previous generation, the store starts empty";
+    } else if (readGeneration(previous, values_, fault)) {
+        report += cat("; using the previous generation ", previous.string(), " (", values_.size(),
+                      " values)");
+        dirty_ = true; // the next save writes the main file again
+    } else {
+        std::string aside;
+        bool keptAside = keepAside(previous, aside);
+        report += cat("; the previous generation ", previous.string(), " is damaged too: ", fault,
+                      "; ", keptAside ? cat("kept as ", aside) : cat("left in place (", aside, ")"),
+                      "; the store starts empty");
+        failed = true;
+    }
+    if (failed)
+        log_.error(report);
+    else
+        log_.warning(report);
+}
+
+bool PreferenceStore::save() {
+    if (damagedInPlace_) {
+        std::string aside;
+        if (!keepAside(file_, aside)) {
+            log_.error(cat("Preferences not saved: the damaged file ", file_.string(),
+                           " could not be kept aside (", aside, ")"));
+            return false;
+        }
+        log_.warning(cat("Damaged preference file kept as ", aside));
+        damagedInPlace_ = false;
+    }
+    if (!dirty_)
+        return true;
+
+    std::string error;
+    const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        log_.error(cat("Preferences not saved to ", file_.string(), ": creating folder ",
+                       folder.string(), ": ", ec.message()));
+        return false;
+    }
+    const fs::path temporary = withSuffix(file_, ".tmp");
+    bool ok = writeFileSynced(temporary, encode(), error);
+    if (ok && pathExists(file_))
+        ok = keepPreviousGeneration(file_, withSuffix(file_, ".prev"), error);
+    if (ok && ::rename(temporary.c_str(), file_.c_str()) != 0) {
+        error = systemError(cat("renaming ", temporary.string()).c_str());
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        log_.error(cat("Preferences not saved to ", file_.string(), ": ", error));
+        return false;
+    }
+    // The new name is in place; flushing the folder makes the rename itself durable.
+    if (!syncFolder(folder, error))
+        log_.warning(cat("Preferences saved to ", file_.string(), " but ", error));
+    dirty_ = false;
+    return true;
+}
+
+} // namespace engine
