@@ -1,0 +1,7 @@
+#include "framework/variables/IntArrayVariable.h"
+
+#include "framework/variables/VariableRegistration.h"
+
+ROOMQUEST_REGISTER(game::IntArrayVariable, "IntArrayVariable") {
+    game::registerVariable(t);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The one error line of a wiring error (a reference the code relies on is unset or
+// wrong): it names the type, the object and the problem, and the caller skips the
+// operation.
+
+#include <string_view>
+
+namespace engine {
+class World;
+class Component;
+class Object;
+} // namespace engine
+
+namespace game {
+
+// "<type> '<name>': <problem>"
+void logWiringError(engine::World& world, std::string_view type, std::string_view name,
+                    std::string_view problem);
+// The same, named after the component's scene object.
+void logWiringError(const engine::Component& component, std::string_view type,
+                    std::string_view problem);
+
+} // namespace game
