@@ -42,6 +42,12 @@ const char* languageName(SystemLanguage l) {
     return "Unknown";
 }
 
+DesktopDevice::DesktopDevice() {
+    auto bridge = std::make_unique<DesktopAndroidBridge>();
+    bridge->onFinish = [this] { quit(); };
+    setAndroidBridge(std::move(bridge));
+}
+
 NetworkReachability DesktopDevice::internetReachability() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
@@ -54,7 +60,8 @@ NetworkReachability DesktopDevice::internetReachability() {
         reachable = family == AF_INET || family == AF_INET6;
     }
     freeifaddrs(list);
-    return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
+                     : NetworkReachability::NotReachable;
 }
 
 SystemLanguage languageFromLocale(const std::string& locale) {

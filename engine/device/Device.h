@@ -1,12 +1,20 @@
 #pragma once
 // What the app asks of the device it runs on: network reachability, the system
-// language, quitting, the back-button flag and the streaming-assets folder.
+// language, quitting, the back-button flag, the streaming-assets folder, and the bridge
+// to the platform's Android objects (used by the restart).
 
+#include "engine/device/AndroidBridge.h"
+
+#include <memory>
 #include <string>
 
 namespace engine {
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork
+};
 
 enum class SystemLanguage { Unknown, English, French, German, Spanish, Italian, Portuguese, Dutch };
 
@@ -27,14 +35,27 @@ public:
     const std::string& streamingAssetsPath() const { return streamingAssetsPath_; }
     void setStreamingAssetsPath(std::string p) { streamingAssetsPath_ = std::move(p); }
 
+    // The Android bridge; null when the device has none.
+    AndroidBridge* androidBridge() const { return androidBridge_.get(); }
+    void setAndroidBridge(std::unique_ptr<AndroidBridge> bridge) {
+        androidBridge_ = std::move(bridge);
+    }
+
 private:
     bool quitRequested_ = false;
     std::string streamingAssetsPath_;
+    std::unique_ptr<AndroidBridge> androidBridge_;
 };
 
-// Everything set by hand: tests and the headless runner's script.
+// Everything set by hand: tests and the headless runner's script. Its Android bridge
+// records the calls (see recordingBridge()).
 class ScriptedDevice : public Device {
 public:
+    ScriptedDevice() { setAndroidBridge(std::make_unique<RecordingAndroidBridge>()); }
+    // The recording bridge, or null once another bridge was set.
+    RecordingAndroidBridge* recordingBridge() const {
+        return dynamic_cast<RecordingAndroidBridge*>(androidBridge());
+    }
     NetworkReachability internetReachability() override { return reachability; }
     SystemLanguage systemLanguage() override { return language; }
 
@@ -45,8 +66,10 @@ public:
 // The machine the desktop player runs on. Reachability is read from the network
 // interfaces (reachable over a local network when a non-loopback interface is up with
 // an address); the language from the locale environment (LC_ALL, LC_MESSAGES, LANG).
+// Its Android bridge restarts the running executable with its original arguments.
 class DesktopDevice : public Device {
 public:
+    DesktopDevice();
     NetworkReachability internetReachability() override;
     SystemLanguage systemLanguage() override;
 };
