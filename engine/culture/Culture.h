@@ -13,6 +13,12 @@
 //
 //   French  "G" 23/12/2026 14:05:09     "D" mercredi 23 décembre 2026
 //   English "G" 12/23/2026 2:05:09 PM   "D" Wednesday, December 23, 2026
+//
+// Number format strings: standard "D" "F" "N" "P" "G" "R" "E" "X" with an optional
+// precision ("F2"), or custom patterns of '0', '#', '.', ',' (grouping, or scaling by
+// 1000 before the point), '%', the per-mille sign, exponents ("0.0E+00"), literals and up to
+// three ';' sections (positive, negative, zero). Values are first taken to 15
+// significant digits (7 for single precision), then rounded half away from zero.
 
 #include "engine/culture/DateTime.h"
 
@@ -43,6 +49,17 @@ public:
     std::string generalDateTime(const DateTime& date) const;
     // The sortable form "s": yyyy-MM-ddTHH:mm:ss, the same in every culture.
     static std::string sortable(const DateTime& date);
+
+    // The number formatted with `format` (empty: "G"); none (and a message in `error`
+    // when given) for a malformed format or "D"/"X" with a fractional type.
+    std::optional<std::string> formatNumber(double value, std::string_view format,
+                                            std::string* error = nullptr) const;
+    std::optional<std::string> formatNumber(float value, std::string_view format,
+                                            std::string* error = nullptr) const;
+    std::optional<std::string> formatNumber(long long value, std::string_view format,
+                                            std::string* error = nullptr) const;
+    std::optional<std::string> formatNumber(int value, std::string_view format,
+                                            std::string* error = nullptr) const;
 
     // Upper and lower case of a UTF-8 text under this culture's rules (letters of the
     // Latin, Greek and Cyrillic alphabets; "é" -> "É", "œ" -> "Œ"). Invalid sequences
