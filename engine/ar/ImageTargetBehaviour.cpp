@@ -1,0 +1,20 @@
+#include "engine/ar/ImageTargetBehaviour.h"
+
+#include "engine/content/Registry.h"
+
+namespace engine::ar {
+
+void ImageTargetBehaviour::setStatus(TrackableStatus status) {
+    if (detached_ || status == status_)
+        return;
+    TrackableStatus previous = status_;
+    status_ = status;
+    statusChanged.invoke(previous, status);
+}
+
+ROOMQUEST_REGISTER(ImageTargetBehaviour, "ImageTargetBehaviour") {
+    t.field("targetName", &ImageTargetBehaviour::targetName);
+    t.field("statusChanged", &ImageTargetBehaviour::statusChanged);
+}
+
+} // namespace engine::ar

@@ -1,0 +1,50 @@
+#include "engine/ar/InteractiveTrackingSource.h"
+
+#include "engine/ar/ArRuntime.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+namespace engine::ar {
+
+InteractiveTrackingSource& InteractiveTrackingSource::of(World& world) {
+    return runtime(world).source<InteractiveTrackingSource>();
+}
+
+bool InteractiveTrackingSource::inView(const std::string& target) const {
+    auto it = inView_.find(target);
+    return it != inView_.end() && it->second;
+}
+
+void InteractiveTrackingSource::toggle(World& world, const std::string& target) {
+    bool now = !inView(target);
+    inView_[target] = now;
+    world.log().info(cat("AR camera: '", target, "' ", now ? "in view" : "out of view"));
+}
+
+void InteractiveTrackingSource::update(TrackingSink& sink, float /*dt*/) {
+    World& world = sink.world();
+    Input& input = world.input();
+    auto targets = sink.activeTargets();
+    if (!targets.empty()) {
+        static constexpr KeyCode digits[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3,
+                                             KeyCode::Alpha4, KeyCode::Alpha5, KeyCode::Alpha6,
+                                             KeyCode::Alpha7, KeyCode::Alpha8, KeyCode::Alpha9};
+        for (size_t i = 0; i < std::size(digits) && i < targets.size(); ++i)
+            if (input.getKeyDown(digits[i]))
+                toggle(world, targets[i]->name);
+        if (input.getKeyDown(KeyCode::Tab)) {
+            auto it = std::find_if(targets.begin(), targets.end(),
+                                   [&](const Trackable* t) { return t->name == selected_; });
+            selected_ = (it == targets.end() || it + 1 == targets.end()) ? targets.front()->name
+                                                                         : (*(it + 1))->name;
+            world.log().info(cat("AR camera: '", selected_, "' selected"));
+        }
+        if (input.getKeyDown(KeyCode::Space) && !selected_.empty())
+            toggle(world, selected_);
+    }
+    for (auto& [name, seen] : inView_)
+        sink.report(name, seen ? TrackableStatus::Tracked : TrackableStatus::NoPose);
+}
+
+} // namespace engine::ar

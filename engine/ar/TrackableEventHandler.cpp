@@ -1,0 +1,53 @@
+#include "engine/ar/TrackableEventHandler.h"
+
+#include "engine/ar/ImageTargetBehaviour.h"
+#include "engine/content/Registry.h"
+#include "engine/scene/World.h"
+
+namespace engine::ar {
+
+void TrackableEventHandler::start() {
+    auto* b = getComponent<ImageTargetBehaviour>();
+    if (!b) {
+        const auto* type = content::Registry::instance().typeOf(*this);
+        world().log().error(
+            cat(type ? type->name : std::string("TrackableEventHandler"), " '", object().name(),
+                "': no ImageTargetBehaviour on the object, the target is never found"));
+        return;
+    }
+    trackable_ = b;
+    b->statusChanged.add(this, &TrackableEventHandler::onTrackableStatusChanged);
+}
+
+void TrackableEventHandler::onDestroy() {
+    if (auto* b = trackable_.get())
+        b->statusChanged.removeLast(this, &TrackableEventHandler::onTrackableStatusChanged);
+    trackable_.reset();
+}
+
+std::string TrackableEventHandler::trackableName() const {
+    auto* b = trackable_.get();
+    return b ? b->trackableName() : std::string();
+}
+
+void TrackableEventHandler::onTrackableStatusChanged(TrackableStatus /*previous*/,
+                                                     TrackableStatus current) {
+    if (isFound(current))
+        onTrackingFound();
+    else
+        onTrackingLost();
+}
+
+void TrackableEventHandler::onTrackingFound() {
+    for (Transform* child : transform().children())
+        child->object().setActive(true);
+}
+
+void TrackableEventHandler::onTrackingLost() {
+    for (Transform* child : transform().children())
+        child->object().setActive(false);
+}
+
+ROOMQUEST_REGISTER(TrackableEventHandler, "TrackableEventHandler") {}
+
+} // namespace engine::ar
