@@ -16,7 +16,18 @@ enum class NetworkReachability {
     ReachableViaLocalAreaNetwork
 };
 
-enum class SystemLanguage { Unknown, English, French, German, Spanish, Italian, Portuguese, Dutch };
+// Numbered as the platform numbers them where content or stored data may hold the
+// number: English is 10 and French 14.
+enum class SystemLanguage {
+    Unknown = 0,
+    English = 10,
+    French = 14,
+    German,
+    Spanish,
+    Italian,
+    Portuguese,
+    Dutch
+};
 
 const char* reachabilityName(NetworkReachability r);
 const char* languageName(SystemLanguage l);

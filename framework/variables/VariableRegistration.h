@@ -62,8 +62,7 @@ template <class R> void registerReference(engine::content::TypeBuilder<R>& t) {
     using Base = typename R::Base;
     t.field("UseConstant", static_cast<bool R::*>(&Base::UseConstant));
     t.field("ConstantValue", static_cast<typename Base::ValueType R::*>(&Base::ConstantValue));
-    t.field("Variable",
-            static_cast<engine::Ref<typename Base::VariableType> R::*>(&Base::Variable));
+    t.field("Variable", static_cast<typename Base::VariableType * R::*>(&Base::Variable));
 }
 
 } // namespace game

@@ -1,0 +1,5 @@
+#include "framework/variables/DenumVariable.h"
+
+#include "engine/content/Registry.h"
+
+ROOMQUEST_REGISTER(game::DenumVariable, "DenumVariable") {}

@@ -1,0 +1,24 @@
+#include "framework/variables/TransformVariable.h"
+
+#include "framework/variables/VariableRegistration.h"
+
+namespace engine::content {
+
+// A transform node is written as the path of its scene object.
+template <> struct Codec<game::TransformRef> {
+    static void read(const Node& n, game::TransformRef& out, LoadContext& ctx) {
+        game::TransformRef* slot = &out;
+        detail::readRefInto<Transform>(n, ctx,
+                                       [slot](Transform* t) { *slot = game::TransformRef(t); });
+    }
+};
+
+} // namespace engine::content
+
+ROOMQUEST_REGISTER(game::TransformVariable, "TransformVariable") {
+    using game::TransformVariable;
+    game::registerVariable(t);
+    t.op("SetValue", [](TransformVariable& v, engine::Transform* target) {
+        v.SetValue(game::TransformRef(target));
+    });
+}
