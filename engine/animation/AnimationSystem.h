@@ -1,0 +1,30 @@
+#pragma once
+// The world's animation step: every live animator, in the order they were created,
+// advances by the frame's scaled delta (frame step 6, after routines).
+
+#include "engine/scene/World.h"
+
+#include <vector>
+
+namespace engine {
+
+class Animator;
+
+class AnimationSystem : public WorldSystem {
+public:
+    explicit AnimationSystem(World& world) : world_(world) {}
+
+    void add(Animator* animator);
+    void remove(Animator* animator);
+    size_t size() const;
+
+    void animate(float dt) override;
+
+private:
+    World& world_;
+    std::vector<Animator*> animators_; // null where one was removed during a step
+    bool stepping_ = false;
+    bool holes_ = false;
+};
+
+} // namespace engine
