@@ -1,0 +1,36 @@
+#include "framework/states/AppStateManager.h"
+
+#include "engine/content/Registry.h"
+#include "engine/scene/World.h"
+#include "framework/variables/WiringError.h"
+
+namespace game {
+
+void AppStateManager::ChangeAppState(DenumVariable* n) {
+    lastState = actualState;
+    actualState = n;
+    if (onStateChange)
+        onStateChange->Raise();
+    else
+        logWiringError(world(), "AppStateManager", name(), "onStateChange is not set");
+}
+
+void AppStateManager::QuitApp() {
+    world().device().quit();
+}
+
+void AppStateManager::onEnable() {
+    actualState = startState;
+}
+
+} // namespace game
+
+ROOMQUEST_REGISTER(game::AppStateManager, "AppStateManager") {
+    using game::AppStateManager;
+    t.field("onStateChange", &AppStateManager::onStateChange);
+    t.field("startState", &AppStateManager::startState);
+    t.field("actualState", &AppStateManager::actualState);
+    t.field("lastState", &AppStateManager::lastState);
+    t.op("ChangeAppState", &AppStateManager::ChangeAppState);
+    t.op("QuitApp", &AppStateManager::QuitApp);
+}
