@@ -1,0 +1,130 @@
+#pragma once
+// Physics2D: the world's 2D physics (over Box2D), made on first use with
+// world.system<Physics2D>(). It steps at the world's fixed step, then tells the
+// components of both sides of every contact and trigger overlap that began or ended
+// (onCollisionEnter2D/Exit2D, onTriggerEnter2D/Exit2D). A pair is one contact
+// however many pieces its shapes have. A contact that ends because a collider is
+// disabled or destroyed is not told to anyone.
+//
+// Queries answer in world units and take a layer mask (bit i = layer i):
+//   raycastAll / linecastAll   every collider met, nearest first (one hit per
+//                              collider piece; a ray starting inside a collider
+//                              does not report that collider)
+//   overlapPoint / overlapBox / overlapCircle   colliders at a point or overlapping
+//                              a box (turned by an angle) or a circle; solid
+//                              colliders come before triggers, each in the order
+//                              they were enabled; the single forms return the first
+// Triggers are reported by queries while queriesHitTriggers is true (the default).
+// Colliders moved by code are moved before every query and step.
+//
+// Layers: 32, named (0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water",
+// 5 "UI" until renamed). The collision matrix says which layers make contacts with
+// which; all do at first. The default query mask leaves out "Ignore Raycast".
+
+#include "engine/core/Math.h"
+#include "engine/physics/RaycastHit2D.h"
+#include "engine/scene/World.h"
+
+#include <array>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+
+class Physics2D : public WorldSystem {
+public:
+    static constexpr int kLayerCount = 32;
+    static constexpr int kIgnoreRaycastLayer = 2;
+    static constexpr int kAllLayers = -1;
+    static constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
+    // Casts longer than this (an unbounded ray) are cut to it.
+    static constexpr float kMaxCastDistance = 100000.0f;
+
+    explicit Physics2D(World& world);
+    ~Physics2D() override;
+
+    World& world() const { return world_; }
+
+    // ---- settings ----
+    Vec2 gravity() const;
+    void setGravity(Vec2 gravity);
+    bool queriesHitTriggers = true;
+    // Solver iterations of one step.
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    // ---- layers ----
+    // The name of a layer; empty for an unnamed one or a number out of range.
+    std::string layerName(int layer) const;
+    // Names a layer; false (and an error line) for a number out of range.
+    bool setLayerName(int layer, std::string name);
+    // The layer with this name, or -1.
+    int nameToLayer(std::string_view name) const;
+    // The mask of the named layers; unknown names are left out with an error line.
+    int getMask(std::initializer_list<std::string_view> names) const;
+    int getMask(const std::vector<std::string>& names) const;
+
+    // The collision matrix, kept symmetric.
+    bool getIgnoreLayerCollision(int a, int b) const;
+    void ignoreLayerCollision(int a, int b, bool ignore = true);
+    // The layers that `layer` makes contacts with.
+    int getLayerCollisionMask(int layer) const;
+    void setLayerCollisionMask(int layer, int mask);
+
+    // ---- queries ----
+    std::vector<RaycastHit2D> raycastAll(Vec2 origin, Vec2 direction,
+                                         float distance = std::numeric_limits<float>::infinity(),
+                                         int layerMask = kDefaultRaycastLayers);
+    // The nearest hit; an empty hit (false) when nothing is met.
+    RaycastHit2D raycast(Vec2 origin, Vec2 direction,
+                         float distance = std::numeric_limits<float>::infinity(),
+                         int layerMask = kDefaultRaycastLayers);
+    std::vector<RaycastHit2D> linecastAll(Vec2 start, Vec2 end,
+                                          int layerMask = kDefaultRaycastLayers);
+    RaycastHit2D linecast(Vec2 start, Vec2 end, int layerMask = kDefaultRaycastLayers);
+
+    std::vector<Collider2D*> overlapPointAll(Vec2 point, int layerMask = kDefaultRaycastLayers);
+    Collider2D* overlapPoint(Vec2 point, int layerMask = kDefaultRaycastLayers);
+    // `size` is the box's full width and height; `angle` in degrees, counter-clockwise.
+    std::vector<Collider2D*> overlapBoxAll(Vec2 center, Vec2 size, float angle,
+                                           int layerMask = kDefaultRaycastLayers);
+    Collider2D* overlapBox(Vec2 center, Vec2 size, float angle,
+                           int layerMask = kDefaultRaycastLayers);
+    std::vector<Collider2D*> overlapCircleAll(Vec2 center, float radius,
+                                              int layerMask = kDefaultRaycastLayers);
+    Collider2D* overlapCircle(Vec2 center, float radius, int layerMask = kDefaultRaycastLayers);
+
+    // Brings colliders and bodies to their objects' placements now (queries and
+    // steps do it themselves).
+    void syncTransforms();
+    // Colliders and bodies in the physics world.
+    size_t colliderCount() const;
+    size_t bodyCount() const;
+
+    // ---- world system ----
+    void physicsStep(float dt) override;
+
+    // ---- for colliders and bodies ----
+    void addCollider(Collider2D& collider);
+    void removeCollider(Collider2D& collider);
+    void colliderChanged(Collider2D& collider);
+    void addBody(Rigidbody2D& body);
+    void removeBody(Rigidbody2D& body);
+    void bodyChanged(Rigidbody2D& body);
+    // Internal: the Box2D side (defined in Physics2D.cpp).
+    struct Impl;
+    Impl& impl() const { return *impl_; }
+
+private:
+    World& world_;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine
