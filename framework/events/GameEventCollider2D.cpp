@@ -1,6 +1,8 @@
 #include "framework/events/GameEventCollider2D.h"
 
 #include "engine/content/Registry.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
 
 namespace game {
 
@@ -20,6 +22,24 @@ void GameEventCollider2D::handleContact(bool trigger, bool begin, engine::SceneO
         engine::SceneObject* o = keep.get();
         packs[i].callbackList.invoke(o);
     }
+}
+
+void GameEventCollider2D::onTriggerEnter2D(engine::Collider2D& other) {
+    handleContact(true, true, other.gameObject());
+}
+
+void GameEventCollider2D::onTriggerExit2D(engine::Collider2D& other) {
+    handleContact(true, false, other.gameObject());
+}
+
+void GameEventCollider2D::onCollisionEnter2D(const engine::Collision2D& contact) {
+    if (engine::SceneObject* other = contact.gameObject())
+        handleContact(false, true, *other);
+}
+
+void GameEventCollider2D::onCollisionExit2D(const engine::Collision2D& contact) {
+    if (engine::SceneObject* other = contact.gameObject())
+        handleContact(false, false, *other);
 }
 
 } // namespace game

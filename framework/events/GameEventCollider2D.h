@@ -28,6 +28,11 @@ public:
     // A contact (trigger false) or trigger overlap (trigger true) with `other` began
     // (begin true) or ended.
     void handleContact(bool trigger, bool begin, engine::SceneObject& other);
+
+    void onTriggerEnter2D(engine::Collider2D& other) override;
+    void onTriggerExit2D(engine::Collider2D& other) override;
+    void onCollisionEnter2D(const engine::Collision2D& contact) override;
+    void onCollisionExit2D(const engine::Collision2D& contact) override;
 };
 
 } // namespace game

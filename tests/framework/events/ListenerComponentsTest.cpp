@@ -1,3 +1,5 @@
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "framework/events/BasicsEvent.h"
 #include "framework/events/GameEventCollider2D.h"
 #include "framework/events/GameEventListener.h"
@@ -196,6 +198,32 @@ TEST_F(Contacts, MatchingPacksRunInOrderForTheirKindOfContact) {
     collider->handleContact(false, true, *other); // solid contact: ignored by a trigger
     collider->handleContact(true, true, *other);
     EXPECT_EQ(j, (Lines{"enter1:other", "enter2:other"}));
+}
+
+} // namespace
+
+namespace {
+
+// Contacts and trigger overlaps from the physics engine reach the packs.
+TEST_F(Contacts, RealContactsAndOverlapsFromPhysics) {
+    auto* ground = &collider->object();
+    ground->addComponent<engine::BoxCollider2D>()->setSize({20, 1});
+    pack(collider->enterPack, ~0u, "landed");
+    auto* zone = world.createObject("zone");
+    zone->transform().setPosition({0, 2, 0});
+    auto* sensor = zone->addComponent<engine::BoxCollider2D>();
+    sensor->setSize({20, 0.5f});
+    sensor->setIsTrigger(true);
+    auto* zoneEvents = zone->addComponent<GameEventCollider2D>();
+    zoneEvents->isTrigger = true;
+    pack(zoneEvents->enterPack, ~0u, "entered");
+    pack(zoneEvents->exitPack, ~0u, "left");
+
+    other->transform().setPosition({0, 4, 0});
+    other->addComponent<engine::Rigidbody2D>();
+    other->addComponent<engine::BoxCollider2D>()->setSize({0.5f, 0.5f});
+    advance(2);
+    EXPECT_EQ(j, (Lines{"entered:other", "left:other", "landed:other"}));
 }
 
 } // namespace
