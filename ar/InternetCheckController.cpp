@@ -1,0 +1,239 @@
+#include "ar/InternetCheckController.h"
+
+#include "engine/ar/ArCamera.h"
+#include "engine/ar/ArRuntime.h"
+#include "engine/ar/InitErrorHandler.h"
+#include "engine/content/Registry.h"
+#include "engine/scene/World.h"
+#include "framework/states/AppStateManager.h"
+#include "framework/variables/DenumVariable.h"
+#include "framework/variables/WiringError.h"
+
+#include <filesystem>
+
+namespace game {
+
+using engine::ar::InitState;
+
+engine::Ref<InternetCheckController> InternetCheckController::Instance;
+
+namespace {
+
+constexpr const char* kType = "InternetCheckController";
+
+bool isOnline(engine::NetworkReachability r) {
+    return r == engine::NetworkReachability::ReachableViaCarrierDataNetwork ||
+           r == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+} // namespace
+
+void InternetCheckController::awake() {
+    if (Instance && Instance.get() != this) {
+        world().destroyImmediate(&object());
+        return;
+    }
+    Instance = this;
+    if (engine::Scene* s = object().scene())
+        startSceneHandle_ = s->handle;
+    world().dontDestroyOnLoad(&object());
+    world().scenes().sceneLoaded.add(this, &InternetCheckController::onSceneLoaded);
+}
+
+void InternetCheckController::onDestroy() {
+    if (Instance.get() == this)
+        Instance.reset();
+}
+
+void InternetCheckController::start() {
+    ShowMessages();
+}
+
+void InternetCheckController::update() {
+    CheckInternet();
+}
+
+void InternetCheckController::onApplicationPause(bool paused) {
+    if (!paused)
+        CheckInternet();
+}
+
+void InternetCheckController::onApplicationFocus(bool focused) {
+    if (focused)
+        CheckInternet();
+}
+
+void InternetCheckController::onSceneLoaded(engine::Scene& scene, engine::LoadSceneMode /*mode*/) {
+    // The scene the app starts with is handled by start().
+    if (scene.handle == startSceneHandle_)
+        return;
+    if (scene.buildIndex == 2) {
+        StartARTracking();
+    } else if (scene.buildIndex == 0) {
+        ShowMessages();
+        CheckInternet();
+        ResetState();
+    }
+}
+
+void InternetCheckController::ShowMessages() {
+    if (auto* first = world().find("FirstMessage"))
+        first->setActive(!alreadyLaunched);
+    if (auto* second = world().find("SecondMessage"))
+        second->setActive(alreadyLaunched);
+}
+
+void InternetCheckController::requestScene(int buildIndex) {
+    // A load already asked for and not yet done is not asked for twice (a focus
+    // notice and the frame's check can both land in one frame).
+    if (pendingLoad_ && !pendingLoad_->isDone && pendingIndex_ == buildIndex)
+        return;
+    pendingLoad_ = world().scenes().loadScene(buildIndex);
+    pendingIndex_ = buildIndex;
+}
+
+void InternetCheckController::CheckInternet() {
+    engine::Scene* active = world().scenes().activeScene();
+    const int index = active ? active->buildIndex : -1;
+    if (isOnline(world().device().internetReachability())) {
+        if (index == 0)
+            return;
+        if (engine::ar::runtime(world()).initState() != InitState::NotInitialised)
+            StopARTracking();
+        requestScene(0);
+    } else {
+        if (index != 0 || alreadyLaunched)
+            return;
+        alreadyLaunched = true;
+        requestScene(1);
+    }
+}
+
+void InternetCheckController::StartARTracking() {
+    auto& rt = engine::ar::runtime(world());
+    if (rt.initState() != InitState::NotInitialised)
+        return;
+    rt.initialise();
+    rt.registerStarted(this, &InternetCheckController::LoadDataSet);
+    if (auto* camera = world().findObjectOfType<engine::ar::ArCamera>())
+        camera->setEnabled(true);
+    if (auto* handler = world().findObjectOfType<engine::ar::InitErrorHandler>())
+        handler->setEnabled(true);
+}
+
+std::string InternetCheckController::DataSetPath() const {
+    // Joined as the platform joins paths: an empty part adds nothing, so a device
+    // without a streaming-assets folder yields a relative path, which the absolute
+    // load refuses, rather than a path at the file system's root.
+    std::filesystem::path p(world().device().streamingAssetsPath());
+    p /= std::string(engine::ar::kDataSetFolder);
+    p /= kDataSetName;
+    return p.string();
+}
+
+void InternetCheckController::LoadDataSet() {
+    engine::Log& log = world().log();
+    log.info("loading dataset");
+    auto& rt = engine::ar::runtime(world());
+    tracker = &rt.imageTracker();
+    dataSet = rt.createDataSet();
+    const std::string path = DataSetPath();
+    if (!dataSet->load(path, engine::ar::StorageType::Absolute)) {
+        log.error(engine::cat("<color=yellow>Failed to load dataset: '", path, "'</color>"));
+        log.error(dataSet->error());
+        return;
+    }
+    tracker->stop();
+    if (!tracker->activateDataSet(*dataSet)) {
+        log.info(
+            engine::cat("<color=yellow>Failed to Activate DataSet: ", dataSet->path(), "</color>"));
+        return;
+    }
+    if (!tracker->start())
+        log.info("<color=yellow>Tracker Failed to Start.</color>");
+}
+
+void InternetCheckController::UnLoadDataset() {
+    if (dataSet)
+        for (engine::ar::Trackable* t : dataSet->trackables())
+            dataSet->destroyTrackableComponents(*t, true);
+    // No tracker before the first load (going online while the runtime is still
+    // initialising): nothing of ours can be active then.
+    if (tracker) {
+        for (engine::ar::DataSet* active : tracker->activeDataSets()) {
+            world().log().info(active->path());
+            tracker->deactivateDataSet(*active);
+        }
+    }
+    engine::ar::runtime(world()).unregisterStarted(this, &InternetCheckController::LoadDataSet);
+}
+
+void InternetCheckController::StopARTracking() {
+    auto& rt = engine::ar::runtime(world());
+    if (rt.initState() == InitState::NotInitialised)
+        return;
+    UnLoadDataset();
+    if (auto* camera = world().findObjectOfType<engine::ar::ArCamera>())
+        camera->setEnabled(false);
+    if (auto* handler = world().findObjectOfType<engine::ar::InitErrorHandler>())
+        handler->setEnabled(false);
+    rt.unregisterStarted(this, &InternetCheckController::LoadDataSet);
+    rt.deinitialise();
+}
+
+void InternetCheckController::ResetState() {
+    struct Move {
+        AppStateManager* machine;
+        const char* field;
+        DenumVariable* state;
+    };
+    const Move moves[] = {
+        {globalStateManager, "globalStateManager", mapState},
+        {menuStateManager, "menuStateManager", fileState},
+        {speechButtonStateManager, "speechButtonStateManager", noneState},
+        {targetMissionRoomStateManager, "targetMissionRoomStateManager", noneState}};
+    for (const Move& m : moves) {
+        if (!m.machine) {
+            logWiringError(*this, kType, engine::cat("ResetState: ", m.field, " is not set"));
+            continue;
+        }
+        m.machine->ChangeAppState(m.state);
+    }
+}
+
+void InternetCheckController::Quit() {
+    engine::Device& device = world().device();
+    device.backButtonLeavesApp = true;
+    device.quit();
+    engine::AndroidBridge* bridge = device.androidBridge();
+    if (!bridge)
+        return;
+    try {
+        auto process = bridge->openClass(engine::android::processClass);
+        int pid = bridge->myPid(process);
+        bridge->killProcess(process, pid);
+        bridge->releaseClass(process);
+    } catch (const engine::AndroidBridgeError& e) {
+        world().log().error(engine::cat(kType, " '", object().name(), "': Quit: ", e.what()));
+    }
+}
+
+ROOMQUEST_REGISTER(game::InternetCheckController, "InternetCheckController") {
+    using C = game::InternetCheckController;
+    t.field("globalStateManager", &C::globalStateManager);
+    t.field("menuStateManager", &C::menuStateManager);
+    t.field("speechButtonStateManager", &C::speechButtonStateManager);
+    t.field("targetMissionRoomStateManager", &C::targetMissionRoomStateManager);
+    t.field("noneState", &C::noneState);
+    t.field("mapState", &C::mapState);
+    t.field("fileState", &C::fileState);
+    t.op("CheckInternet", &C::CheckInternet);
+    t.op("StartARTracking", &C::StartARTracking);
+    t.op("StopARTracking", &C::StopARTracking);
+    t.op("LoadDataSet", &C::LoadDataSet);
+    t.op("UnLoadDataset", &C::UnLoadDataset);
+    t.op("ResetState", &C::ResetState);
+    t.op("Quit", &C::Quit);
+}
+
+} // namespace game
