@@ -1,0 +1,77 @@
+#include "framework/conditions/GlobalFloatVariableMath.h"
+
+#include "engine/content/Registry.h"
+#include "engine/scene/World.h"
+#include "framework/variables/WiringError.h"
+
+#include <cmath>
+
+namespace game {
+
+float FloatMathPack::Calcultate(float x) const {
+    switch (formula) {
+    case FormulaType::add:
+        return b.Value() + x;
+    case FormulaType::multiply:
+        return b.Value() * x;
+    case FormulaType::sub:
+        return x - b.Value();
+    case FormulaType::divide:
+        return x / b.Value();
+    case FormulaType::min: {
+        const float v = b.Value();
+        return x < v ? x : v;
+    }
+    case FormulaType::max: {
+        const float v = b.Value();
+        return x > v ? x : v;
+    }
+    case FormulaType::mean:
+        return (b.Value() + x) * 0.5f;
+    case FormulaType::abs:
+        return std::fabs(x);
+    }
+    return x;
+}
+
+void GlobalFloatVariableMath::DoMath() {
+    if (!output)
+        return logWiringError(world(), "GlobalFloatVariableMath", name(), "output is not set");
+    bool wired = a.isWired();
+    for (const auto& pack : packs)
+        wired = wired && (pack.formula == FormulaType::abs || pack.b.isWired());
+    if (!wired)
+        return logWiringError(world(), "GlobalFloatVariableMath", name(),
+                              "a or a pack's b reads a variable that is not set");
+    float x = a.Value();
+    for (const auto& pack : packs)
+        x = pack.Calcultate(x);
+    output->SetValue(x);
+    response.invoke();
+}
+
+} // namespace game
+
+ROOMQUEST_REGISTER_ENUM(game::FloatMathPack::FormulaType, "FormulaType",
+                        {{"add", game::FloatMathPack::FormulaType::add},
+                         {"multiply", game::FloatMathPack::FormulaType::multiply},
+                         {"sub", game::FloatMathPack::FormulaType::sub},
+                         {"divide", game::FloatMathPack::FormulaType::divide},
+                         {"min", game::FloatMathPack::FormulaType::min},
+                         {"max", game::FloatMathPack::FormulaType::max},
+                         {"mean", game::FloatMathPack::FormulaType::mean},
+                         {"abs", game::FloatMathPack::FormulaType::abs}});
+
+ROOMQUEST_REGISTER(game::FloatMathPack, "FloatMathPack") {
+    t.field("b", &game::FloatMathPack::b);
+    t.field("formula", &game::FloatMathPack::formula);
+}
+
+ROOMQUEST_REGISTER(game::GlobalFloatVariableMath, "GlobalFloatVariableMath") {
+    using game::GlobalFloatVariableMath;
+    t.field("a", &GlobalFloatVariableMath::a);
+    t.field("packs", &GlobalFloatVariableMath::packs);
+    t.field("output", &GlobalFloatVariableMath::output);
+    t.field("response", &GlobalFloatVariableMath::response);
+    t.op("DoMath", &GlobalFloatVariableMath::DoMath);
+}
