@@ -22,8 +22,4 @@ public:
     std::string Value() const;
 };
 
-// The text in capitals: ASCII, Latin-1 and Latin Extended-A letters (every letter
-// of French and English, œ and æ included); other characters stay as they are.
-std::string toUpperText(std::string_view text);
-
 } // namespace game

@@ -69,7 +69,6 @@ TEST_F(Language, LocalizedTextFallsBackToFrenchAndCapitalises) {
     language->Value(SystemLanguage::French);
     text->en = "Summer";
     EXPECT_EQ(text->Value(), "ÉTÉ À LA FORÊT, CŒUR");
-    EXPECT_EQ(toUpperText("ÿ ß ç ñ 1\xff"), "Ÿ ß Ç Ñ 1\xff"); // a broken byte stays as it was
 }
 
 TEST_F(Language, LocalizedTextWithoutLanguageIsReported) {
