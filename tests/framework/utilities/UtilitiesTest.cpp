@@ -1,8 +1,10 @@
 #include "engine/culture/CultureSystem.h"
+#include "engine/physics/Physics2D.h"
 #include "framework/utilities/ClassExtend.h"
 #include "framework/utilities/ExposeComponent.h"
 #include "framework/utilities/ExposeTime.h"
 #include "framework/utilities/GenericInputsController.h"
+#include "framework/utilities/PhysicsLayerCollisionManager2D.h"
 #include "framework/utilities/TimeController.h"
 #include "tests/support/TestWorld.h"
 
@@ -186,4 +188,24 @@ TEST(ClassExtend, RoundsHalvesToEven) {
     EXPECT_EQ(ClassExtend::RoundToInt(1e20f), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(ClassExtend::RoundToInt(-1e20f), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(ClassExtend::RoundToInt(-2147483648.0f), std::numeric_limits<int32_t>::min());
+}
+
+TEST_F(Utilities, LayerCollisionMatrixFromTheAsset) {
+    auto& physics = world.system<engine::Physics2D>();
+    physics.setLayerName(8, "Mirror");
+    physics.setLayerName(9, "Laser");
+    auto m = std::make_unique<PhysicsLayerCollisionManager2D>();
+    m->collisionsLayers = {
+        {"Mirror", {}, (1 << 9)},   // mirrors meet lasers only
+        {"Nowhere", {}, 0},         // reported, skipped
+        {"Default", {}, ~(1 << 9)}, // everything but lasers
+    };
+    world.assets().add(std::move(m), "layers", true);
+    // The later Default row gave Mirror its bit for Default back (the matrix is symmetric).
+    EXPECT_EQ(physics.getLayerCollisionMask(8), (1 << 9) | 1);
+    EXPECT_FALSE(physics.getIgnoreLayerCollision(9, 8));
+    EXPECT_TRUE(physics.getIgnoreLayerCollision(0, 9));
+    EXPECT_TRUE(physics.getIgnoreLayerCollision(8, 7));
+    EXPECT_FALSE(physics.getIgnoreLayerCollision(0, 0));
+    EXPECT_TRUE(log.containsError("no physics layer is named 'Nowhere'"));
 }
