@@ -31,6 +31,10 @@ double pointsUpTo(double x, double p, bool loop, bool strict) {
 
 } // namespace
 
+Animator* StateHook::animator() const {
+    return static_cast<Animator*>(owner_.get());
+}
+
 // ---- graph ------------------------------------------------------------------
 
 void Animator::awake() {
@@ -82,8 +86,10 @@ void Animator::setController(AnimatorController* graph) {
     hooks_.resize(graph->states.size());
     for (size_t s = 0; s < graph->states.size(); ++s)
         for (auto& h : graph->states[s].hooks)
-            if (h)
+            if (h) {
                 hooks_[s].push_back(h->clone());
+                hooks_[s].back()->owner_ = this;
+            }
     state_ = entry;
     startTime_ = 0;
     elapsed_ = 0;

@@ -41,6 +41,10 @@ public:
 
     virtual std::unique_ptr<StateHook> clone() const = 0;
 
+    // The animator whose copy this is; null for the template written in a graph, and
+    // once that animator is gone.
+    Animator* animator() const;
+
     virtual void stateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*info*/,
                             int /*layer*/) {}
     virtual void stateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*info*/,
@@ -51,6 +55,10 @@ public:
 protected:
     // A copy is a new object (new instance id) with the same name.
     StateHook(const StateHook& other) : Object(other.name()) {}
+
+private:
+    friend class Animator;
+    Ref<Object> owner_;
 };
 
 template <class Derived> class StateHookOf : public StateHook {

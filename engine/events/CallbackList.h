@@ -56,6 +56,8 @@ public:
     size_t size() const;
     bool empty() const { return size() == 0; }
     size_t wiredCount() const;
+    // The object the first live entry is bound to (its owner), or null.
+    Object* firstTarget() const;
 
 private:
     struct Entry {
@@ -200,6 +202,14 @@ template <class... Args> size_t CallbackList<Args...>::size() const {
         for (auto& e : *list)
             n += (!e.dead && e.d.alive()) ? 1 : 0;
     return n;
+}
+
+template <class... Args> Object* CallbackList<Args...>::firstTarget() const {
+    for (auto* list : {&entries_, &pending_})
+        for (auto& e : *list)
+            if (!e.dead && e.d.alive())
+                return e.d.owner.get();
+    return nullptr;
 }
 
 template <class... Args> size_t CallbackList<Args...>::wiredCount() const {
