@@ -29,7 +29,9 @@ void DragAndDropItem::onBeginDrag(PointerEventData& event) {
     placed_ = false;
     source_ = from;
     Vec3 pos = transform().position();
-    grabOffset_ = pos - EventSystem::screenToCanvasWorld(*root, event.position, pos.z);
+    // Held where it was grabbed: the offset is taken from the press, not from where the
+    // drag threshold was passed.
+    grabOffset_ = pos - EventSystem::screenToCanvasWorld(*root, event.pressPosition, pos.z);
     grabOffset_.z = 0;
     transform().setParent(&root->transform(), true);
     transform().setAsLastSibling();
