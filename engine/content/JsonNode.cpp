@@ -49,7 +49,9 @@ public:
     bool boolean() const override { return j_.is_boolean() && j_.get<bool>(); }
     double number() const override { return j_.is_number() ? j_.get<double>() : 0.0; }
     bool isInteger() const override { return j_.is_number_integer() || j_.is_number_unsigned(); }
-    std::string text() const override { return j_.is_string() ? j_.get<std::string>() : std::string(); }
+    std::string text() const override {
+        return j_.is_string() ? j_.get<std::string>() : std::string();
+    }
     size_t size() const override { return j_.is_array() || j_.is_object() ? j_.size() : 0; }
     std::unique_ptr<Node> at(size_t i) const override {
         static const json null;
@@ -63,7 +65,8 @@ public:
         auto it = j_.find(std::string(key));
         if (it == j_.end())
             return nullptr;
-        return std::make_unique<JsonNode>(*it, pointer_ + "/" + escapePointerToken(std::string(key)));
+        return std::make_unique<JsonNode>(*it,
+                                          pointer_ + "/" + escapePointerToken(std::string(key)));
     }
     std::vector<std::string> memberNames() const override {
         std::vector<std::string> out;
@@ -95,12 +98,18 @@ std::unique_ptr<JsonDocument> JsonDocument::parse(const std::string& text, std::
         // the order of members, only on the order inside arrays.
         doc->impl_->root = json::parse(text);
     } catch (const json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         error = e.what();
+        if (auto close = error.find("] ");
+            error.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+            error = error.substr(close + 2);
         return nullptr;
     }
     return doc;
 }
 
-std::unique_ptr<Node> JsonDocument::root() const { return std::make_unique<JsonNode>(impl_->root, ""); }
+std::unique_ptr<Node> JsonDocument::root() const {
+    return std::make_unique<JsonNode>(impl_->root, "");
+}
 
 } // namespace engine::content

@@ -1,5 +1,6 @@
 #include "engine/input/Camera.h"
 
+#include "engine/content/Registry.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -35,3 +36,8 @@ Vec3 Camera::worldToScreenPoint(Vec3 p) const {
 }
 
 } // namespace engine
+
+ROOMQUEST_REGISTER(engine::Camera, "Camera") {
+    t.field("orthographicSize", &engine::Camera::orthographicSize);
+    t.field("backgroundColor", &engine::Camera::backgroundColor);
+}

@@ -1,0 +1,7 @@
+// roomquest: the command line (check, run, ...). The commands live in their modules;
+// see `roomquest --help`.
+#include "engine/content/CommandLine.h"
+
+int main(int argc, char** argv) {
+    return engine::content::runCommandLine(argc, argv);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The command line of the `roomquest` executable, as tables that any module adds to
+// from its own .cpp: commands ("check", "run", ...) and their options. The executable's
+// main() only calls runCommandLine(); `roomquest --help` is generated from the tables.
+//
+//   // in some module's .cpp
+//   [[maybe_unused]] static const bool added = engine::content::registerOption({
+//       .name = "--network", .value = "auto|offline|online", .help = "...",
+//       .commands = {"run", "play"},
+//       .check = [](const std::string& v) { return v == "auto" || ... ? "" : "expected ..."; },
+//       .afterLoad = [](engine::content::Session& s, const std::string& v) { ... }});
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class World;
+class ScriptedDevice;
+} // namespace engine
+
+namespace engine::content {
+
+// A parsed command line.
+struct CommandArgs {
+    std::string command;
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options; // as given, "--fps" -> "30"
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+
+    // The last value given for `name`, or the option's default.
+    std::optional<std::string> option(const std::string& name) const;
+    bool has(const std::string& name) const;
+};
+
+// What options and script steps act on: the world of a run and its device.
+struct Session {
+    World& world;
+    // The headless runner's device (everything set by hand); null in the player.
+    ScriptedDevice* device = nullptr;
+    std::string pack;
+    const CommandArgs* args = nullptr;
+    // Run once, before the next frame (a key press lets go a frame later).
+    std::vector<std::function<void()>> nextFrame;
+    // Run before every frame.
+    std::vector<std::function<void()>> everyFrame;
+};
+
+struct CommandSpec {
+    std::string name;  // "run"
+    std::string usage; // "run PACK [options]"
+    std::string help;  // a few lines
+    std::function<int(const CommandArgs&)> run;
+};
+
+struct OptionSpec {
+    std::string name = {};  // "--fps"
+    std::string value = {}; // "F" (empty: a flag without value)
+    std::string help = {};
+    std::vector<std::string> commands = {}; // the commands that take it
+    std::string defaultValue = {};          // empty: none
+    // Checks a value before anything runs: empty when fine, else what is wrong.
+    std::function<std::string(const std::string& value)> check = {};
+    // Run by the commands that honour options (run, play) with the given value (or
+    // the default, when there is one): before the pack loads, and after it loaded and
+    // before the first frame.
+    std::function<void(Session&, const std::string& value)> beforeLoad = {};
+    std::function<void(Session&, const std::string& value)> afterLoad = {};
+};
+
+bool registerCommand(CommandSpec command);
+bool registerOption(OptionSpec option);
+const std::vector<CommandSpec>& commands();
+const std::vector<OptionSpec>& options();
+
+// Runs the registered options' hooks for `args.command`.
+void applyOptionsBeforeLoad(Session& s);
+void applyOptionsAfterLoad(Session& s);
+
+// The whole command line: 0 on success, 1 when the command failed (content errors),
+// 2 on a usage error.
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runCommandLine(int argc, char** argv);
+
+// `roomquest --help` (all commands) or `roomquest COMMAND --help`.
+std::string helpText(const std::string& command = {});
+
+// Value checks for options.
+std::string checkNumber(const std::string& v, double min, double max);
+std::string checkInteger(const std::string& v, long long min, long long max);
+
+} // namespace engine::content

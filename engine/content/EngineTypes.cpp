@@ -1,0 +1,39 @@
+// Content names of engine types that have no .cpp of their own, and of the engine's
+// enumerations that fields may hold.
+
+#include "engine/content/Registry.h"
+#include "engine/device/Device.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/ObjectTemplate.h"
+
+namespace engine::content {
+
+namespace {
+
+[[maybe_unused]] const bool registeredEnums = [] {
+    auto& reg = Registry::instance();
+    EnumInfo keys{"KeyCode", {}};
+    for (int i = 0; i < static_cast<int>(KeyCode::Count); ++i)
+        keys.members.emplace_back(std::string(keyName(static_cast<KeyCode>(i))), i);
+    reg.addEnum(typeid(KeyCode), std::move(keys));
+
+    EnumInfo languages{"SystemLanguage", {}};
+    for (int i = 0; i <= static_cast<int>(SystemLanguage::Dutch); ++i)
+        languages.members.emplace_back(languageName(static_cast<SystemLanguage>(i)), i);
+    reg.addEnum(typeid(SystemLanguage), std::move(languages));
+
+    EnumInfo reach{"NetworkReachability", {}};
+    for (auto r :
+         {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
+          NetworkReachability::ReachableViaLocalAreaNetwork})
+        reach.members.emplace_back(reachabilityName(r), static_cast<int>(r));
+    reg.addEnum(typeid(NetworkReachability), std::move(reach));
+    return true;
+}();
+
+} // namespace
+
+} // namespace engine::content
+
+// Templates come from template files; the type is named so that fields can refer to one.
+ROOMQUEST_REGISTER(engine::ObjectTemplate, "ObjectTemplate") {}

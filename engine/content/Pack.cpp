@@ -1,0 +1,837 @@
+#include "engine/content/Pack.h"
+
+#include "engine/content/JsonNode.h"
+#include "engine/content/PackFiles.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+namespace engine::content {
+
+namespace {
+
+struct ParsedFile {
+    std::string name;
+    std::shared_ptr<JsonDocument> doc;
+};
+
+struct SceneEntry {
+    std::string name;
+    int buildIndex = -1;
+    std::vector<ParsedFile> fragments;
+};
+
+// Assets made while a pack loads: they join the world's database only when the whole
+// pack loaded without an error.
+struct Staging {
+    std::vector<std::pair<std::string, std::unique_ptr<Asset>>> assets;
+    std::unordered_map<std::string, Asset*> byId;
+    std::unordered_map<std::string, std::string> definedAt;
+    std::vector<std::function<void()>> afterLoad;
+};
+
+std::string join(const std::vector<std::string>& names) {
+    std::string s;
+    for (auto& n : names)
+        s += (s.empty() ? "" : ", ") + n;
+    return s;
+}
+
+void checkMembers(const Node& n, LoadContext& ctx, std::initializer_list<const char*> allowed,
+                  const char* what) {
+    for (const std::string& key : n.memberNames()) {
+        bool ok =
+            std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+        if (!ok) {
+            std::vector<std::string> names(allowed.begin(), allowed.end());
+            ctx.error(*n.member(key),
+                      "unknown member '" + key + "' of " + what + " (" + join(names) + ")");
+        }
+    }
+}
+
+} // namespace
+
+struct Pack::Data {
+    explicit Data(const std::string& f) : folder(f), files(f) {}
+    std::string folder;
+    PackFiles files;
+    PackSummary summary;
+    std::variant<int, std::string> start = 0;
+    std::vector<SceneEntry> scenes;
+    std::vector<std::shared_ptr<const void>> kept;
+    std::map<std::pair<std::string, std::string>, Asset*> fileAssets; // (type, path)
+};
+
+namespace {
+
+// The loading context: reports errors (collected while a pack loads, logged when a
+// scene or template is built later), finds assets and the objects of the scene or
+// template being built, and runs the deferred reference fixups.
+class Loader final : public PackContext {
+public:
+    Loader(World& w, std::shared_ptr<Pack::Data> d, std::vector<LoadError>* errors,
+           Staging* staging)
+        : world_(w), data_(std::move(d)), errors_(errors), staging_(staging) {}
+
+    World& world() override { return world_; }
+    void error(const Node& at, const std::string& m) override { errorAt(location(at), m); }
+    std::string location(const Node& at) override { return file_ + ": " + at.pointer(); }
+    void errorAt(const std::string& where, const std::string& m) override {
+        ++errorCount_;
+        if (errors_)
+            errors_->push_back({where, m});
+        else
+            world_.log().error(where + ": " + m);
+    }
+    void defer(std::function<void()> fixup) override { fixups_.push_back(std::move(fixup)); }
+
+    Asset* asset(const std::string& id) override {
+        if (staging_)
+            if (auto it = staging_->byId.find(id); it != staging_->byId.end())
+                return it->second;
+        return world_.assets().find(id);
+    }
+    SceneObject* sceneObject(const std::string& path) override {
+        auto it = objects_.find(path);
+        return it == objects_.end() ? nullptr : it->second;
+    }
+
+    Asset* fileAsset(const Node& at, std::type_index type, const std::string& path) override {
+        const TypeInfo* t = Registry::instance().find(type);
+        if (!t || !t->fromFile) {
+            error(at, "a " + Registry::instance().nameOf(type) + " is not made from a file");
+            return nullptr;
+        }
+        std::string err;
+        auto abs = data_->files.resolve(path, err);
+        if (!abs) {
+            error(at, err);
+            return nullptr;
+        }
+        std::string key = abs->lexically_relative(data_->files.root()).generic_string();
+        if (auto it = data_->fileAssets.find({t->name, key}); it != data_->fileAssets.end())
+            return it->second;
+        std::unique_ptr<Asset> a = t->fromFile(abs->string(), err);
+        if (!a) {
+            error(at,
+                  "cannot load " + t->name + " '" + path + "'" + (err.empty() ? "" : ": " + err));
+            return nullptr;
+        }
+        if (a->name().empty())
+            a->setName(key);
+        Asset* raw = a.get();
+        if (staging_)
+            staging_->assets.emplace_back("", std::move(a));
+        else
+            world_.assets().add(std::move(a), "", true);
+        data_->fileAssets[{t->name, key}] = raw;
+        return raw;
+    }
+
+    std::optional<std::string> packPath(const Node& at, const std::string& relative) override {
+        std::string err;
+        auto abs = data_->files.resolve(relative, err);
+        if (!abs) {
+            error(at, err);
+            return std::nullopt;
+        }
+        return abs->string();
+    }
+
+    const std::string& file() const override { return file_; }
+
+    Asset* addAsset(const Node& at, const std::string& id, std::unique_ptr<Asset> asset) override {
+        if (id.empty()) {
+            error(at, "an asset needs a non-empty \"id\"");
+            return nullptr;
+        }
+        if (staging_) {
+            if (auto it = staging_->definedAt.find(id); it != staging_->definedAt.end()) {
+                error(at, "duplicate asset id '" + id + "' (first defined at " + it->second + ")");
+                return nullptr;
+            }
+            if (world_.assets().find(id)) {
+                error(at, "duplicate asset id '" + id + "' (already in the world)");
+                return nullptr;
+            }
+            Asset* raw = asset.get();
+            if (raw->name().empty())
+                raw->setName(id);
+            staging_->byId[id] = raw;
+            staging_->definedAt[id] = location(at);
+            staging_->assets.emplace_back(id, std::move(asset));
+            return raw;
+        }
+        Asset* raw = asset.get();
+        if (!world_.assets().add(std::move(asset), id, true)) {
+            error(at, "duplicate asset id '" + id + "'");
+            return nullptr;
+        }
+        return raw;
+    }
+
+    void afterLoad(std::function<void()> check) override {
+        if (staging_)
+            staging_->afterLoad.push_back(std::move(check));
+    }
+    std::shared_ptr<const void> keepFile() override {
+        if (current_)
+            data_->kept.push_back(current_);
+        return current_;
+    }
+
+    // ---- building -------------------------------------------------------------
+
+    void setFile(const std::string& name, std::shared_ptr<JsonDocument> doc = nullptr) {
+        file_ = name;
+        current_ = std::move(doc);
+    }
+    // A loader for another build that reports to the same place.
+    Loader sibling() const { return Loader(world_, data_, errors_, staging_); }
+    const std::shared_ptr<Pack::Data>& data() const { return data_; }
+    int errorCount() const { return errorCount_; }
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+
+    void runFixups() {
+        // A fixup may defer more (a reference inside a part read late).
+        while (!fixups_.empty()) {
+            auto fixups = std::move(fixups_);
+            fixups_.clear();
+            for (auto& f : fixups)
+                f();
+        }
+    }
+
+    SceneObject* buildObject(const Node& n, Transform* parent, const std::string& parentPath) {
+        if (!n.isObject()) {
+            error(n, std::string("expected a scene object {\"name\": ...}, found ") +
+                         Node::typeName(n.type()));
+            return nullptr;
+        }
+        checkMembers(n, *this,
+                     {"name", "tag", "layer", "active", "transform", "components", "children"},
+                     "a scene object");
+        std::string name = "GameObject";
+        if (auto nn = n.member("name"); !nn)
+            error(n, "a scene object needs a \"name\"");
+        else if (!nn->isString() || nn->text().empty())
+            error(*nn, "expected a non-empty text as the object's name");
+        else if (nn->text().find('/') != std::string::npos)
+            error(*nn, "an object's name may not contain '/' (paths use it)");
+        else
+            name = nn->text();
+
+        SceneObject* o = world_.createObject(name, parent);
+        if (!parent)
+            roots_.push_back(o);
+        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        objects_.try_emplace(path, o); // the first of equally named siblings owns the path
+
+        if (auto tag = n.member("tag")) {
+            std::string t;
+            Codec<std::string>::read(*tag, t, *this);
+            if (!t.empty())
+                o->setTag(t);
+        }
+        if (auto layer = n.member("layer")) {
+            int l = 0;
+            Codec<int>::read(*layer, l, *this);
+            if (l < 0 || l > 31)
+                error(*layer, "layer " + std::to_string(l) + " is outside 0..31");
+            else
+                o->setLayer(l);
+        }
+        if (auto active = n.member("active")) {
+            bool a = true;
+            Codec<bool>::read(*active, a, *this);
+            o->setActive(a);
+        }
+        if (auto tr = n.member("transform"))
+            readTransform(*tr, o->transform());
+        if (auto comps = n.member("components")) {
+            if (!comps->isArray())
+                error(*comps, std::string("expected an array of components, found ") +
+                                  Node::typeName(comps->type()));
+            else
+                for (size_t i = 0; i < comps->size(); ++i)
+                    addComponent(*comps->at(i), *o);
+        }
+        if (auto children = n.member("children")) {
+            if (!children->isArray())
+                error(*children, std::string("expected an array of scene objects, found ") +
+                                     Node::typeName(children->type()));
+            else
+                for (size_t i = 0; i < children->size(); ++i)
+                    buildObject(*children->at(i), &o->transform(), path);
+        }
+        return o;
+    }
+
+    // The objects of one scene, from all of its fragment files in order.
+    void buildScene(const SceneEntry& scene) {
+        for (auto& frag : scene.fragments) {
+            setFile(frag.name, frag.doc);
+            auto root = frag.doc->root();
+            if (!root->isObject()) {
+                error(*root, "a scene file is an object {\"objects\": [...]}");
+                continue;
+            }
+            checkMembers(*root, *this, {"objects"}, "a scene file");
+            auto objects = root->member("objects");
+            if (!objects)
+                continue;
+            if (!objects->isArray()) {
+                error(*objects, std::string("expected an array of scene objects, found ") +
+                                    Node::typeName(objects->type()));
+                continue;
+            }
+            for (size_t i = 0; i < objects->size(); ++i)
+                buildObject(*objects->at(i), nullptr, "");
+        }
+        runFixups();
+    }
+
+private:
+    void readTransform(const Node& n, Transform& t) {
+        if (!n.isObject()) {
+            error(n, "expected a transform {\"position\", \"rotation\", \"scale\"}");
+            return;
+        }
+        checkMembers(n, *this, {"position", "rotation", "scale"}, "a transform");
+        if (auto p = n.member("position")) {
+            Vec3 v;
+            Codec<Vec3>::read(*p, v, *this);
+            t.setLocalPosition(v);
+        }
+        if (auto r = n.member("rotation")) {
+            Quat q;
+            Codec<Quat>::read(*r, q, *this);
+            t.setLocalRotation(q);
+        }
+        if (auto s = n.member("scale")) {
+            Vec3 v{1, 1, 1};
+            Codec<Vec3>::read(*s, v, *this);
+            t.setLocalScale(v);
+        }
+    }
+
+    void addComponent(const Node& n, SceneObject& o) {
+        auto& reg = Registry::instance();
+        if (!n.isObject()) {
+            error(n, std::string("expected a component {\"type\": ...}, found ") +
+                         Node::typeName(n.type()));
+            return;
+        }
+        auto typeNode = n.member("type");
+        if (!typeNode || !typeNode->isString()) {
+            error(n, "a component needs a \"type\"");
+            return;
+        }
+        const TypeInfo* t = reg.find(typeNode->text());
+        if (!t) {
+            error(*typeNode, "unknown type '" + typeNode->text() + "'");
+            return;
+        }
+        if (t->kind != Kind::Component) {
+            error(*typeNode, "'" + t->name + "' is not a component");
+            return;
+        }
+        if (!t->create) {
+            error(*typeNode, "'" + t->name + "' cannot be made (it is abstract)");
+            return;
+        }
+        std::unique_ptr<Object> made = t->create();
+        auto* c = dynamic_cast<Component*>(made.get());
+        if (!c)
+            return;
+        made.release();
+        o.addComponent(std::unique_ptr<Component>(c));
+        if (auto en = n.member("enabled")) {
+            bool e = true;
+            Codec<bool>::read(*en, e, *this);
+            if (!e)
+                c->setEnabled(false);
+        }
+        reg.readFields(*t, t->fromObject(c), n, *this, {"type", "enabled"});
+    }
+
+    World& world_;
+    std::shared_ptr<Pack::Data> data_;
+    std::vector<LoadError>* errors_;
+    Staging* staging_;
+    std::string file_;
+    std::shared_ptr<JsonDocument> current_;
+    std::vector<std::function<void()>> fixups_;
+    std::unordered_map<std::string, SceneObject*> objects_;
+    std::vector<SceneObject*> roots_;
+    int errorCount_ = 0;
+};
+
+// Builds with `build`, then takes the objects down before any of them ran: a check
+// that finds every error of a scene or template without side effects.
+void buildAndDiscard(World& world, Loader& loader, const std::function<void()>& build) {
+    World::Batch batch(world);
+    build();
+    for (SceneObject* root : loader.roots())
+        world.destroyImmediate(root);
+}
+
+// ---- the built-in kinds of files -----------------------------------------------------
+
+void readAssetFile(const Node& root, PackContext& ctx) {
+    auto& reg = Registry::instance();
+    if (!root.isObject()) {
+        ctx.error(root, "an asset file is an object {\"assets\": [...]}");
+        return;
+    }
+    checkMembers(root, ctx, {"assets"}, "an asset file");
+    auto list = root.member("assets");
+    if (!list)
+        return;
+    if (!list->isArray()) {
+        ctx.error(*list, std::string("expected an array of assets, found ") +
+                             Node::typeName(list->type()));
+        return;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        auto entry = list->at(i);
+        if (!entry->isObject()) {
+            ctx.error(*entry,
+                      std::string("expected an asset {\"id\", \"type\", fields...}, found ") +
+                          Node::typeName(entry->type()));
+            continue;
+        }
+        auto idNode = entry->member("id");
+        auto typeNode = entry->member("type");
+        if (!idNode || !idNode->isString() || idNode->text().empty()) {
+            ctx.error(idNode ? *idNode : *entry, "an asset needs an \"id\" (a non-empty text)");
+            continue;
+        }
+        if (!typeNode || !typeNode->isString()) {
+            ctx.error(typeNode ? *typeNode : *entry, "an asset needs a \"type\" (a text)");
+            continue;
+        }
+        const TypeInfo* t = reg.find(typeNode->text());
+        if (!t) {
+            ctx.error(*typeNode, "unknown type '" + typeNode->text() + "'");
+            continue;
+        }
+        if (t->kind != Kind::Asset) {
+            ctx.error(*typeNode, "'" + t->name + "' is not an asset");
+            continue;
+        }
+        if (t->type == typeid(ObjectTemplate)) {
+            ctx.error(*typeNode, "object templates are defined in template files");
+            continue;
+        }
+        if (t->fromFile) {
+            ctx.error(*typeNode,
+                      "a " + t->name + " is made from a file: name the file where one is wanted");
+            continue;
+        }
+        if (!t->create) {
+            ctx.error(*typeNode, "'" + t->name + "' cannot be made (it is abstract)");
+            continue;
+        }
+        std::unique_ptr<Object> made = t->create();
+        auto* a = dynamic_cast<Asset*>(made.get());
+        if (!a)
+            continue;
+        made.release();
+        std::unique_ptr<Asset> owned(a);
+        if (auto nameNode = entry->member("name")) {
+            std::string name;
+            Codec<std::string>::read(*nameNode, name, ctx);
+            owned->setName(name);
+        }
+        Asset* added = ctx.addAsset(*idNode, idNode->text(), std::move(owned));
+        if (added)
+            reg.readFields(*t, t->fromObject(added), *entry, ctx, {"id", "type", "name"});
+    }
+}
+
+void readTemplateFile(const Node& root, PackContext& ctx) {
+    auto& loader = static_cast<Loader&>(ctx);
+    if (!root.isObject()) {
+        ctx.error(root, "a template file is an object {\"templates\": [...]}");
+        return;
+    }
+    checkMembers(root, ctx, {"templates"}, "a template file");
+    auto list = root.member("templates");
+    if (!list)
+        return;
+    if (!list->isArray()) {
+        ctx.error(*list, std::string("expected an array of templates, found ") +
+                             Node::typeName(list->type()));
+        return;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        auto entry = list->at(i);
+        if (!entry->isObject()) {
+            ctx.error(*entry, "expected a template {\"id\": ..., \"object\": {...}}");
+            continue;
+        }
+        checkMembers(*entry, ctx, {"id", "object"}, "a template");
+        auto idNode = entry->member("id");
+        if (!idNode || !idNode->isString() || idNode->text().empty()) {
+            ctx.error(idNode ? *idNode : *entry, "a template needs an \"id\" (a non-empty text)");
+            continue;
+        }
+        std::shared_ptr<Node> object(entry->member("object").release());
+        if (!object) {
+            ctx.error(*entry, "a template needs an \"object\"");
+            continue;
+        }
+        auto keep = ctx.keepFile();
+        std::string file = ctx.file();
+        std::shared_ptr<Pack::Data> data = loader.data();
+        auto tmpl = std::make_unique<ObjectTemplate>();
+        tmpl->builder = [data, keep, object, file](World& w, Transform* parent) -> SceneObject* {
+            Loader l(w, data, nullptr, nullptr);
+            l.setFile(file);
+            SceneObject* root = l.buildObject(*object, parent, "");
+            l.runFixups();
+            return root;
+        };
+        if (!ctx.addAsset(*idNode, idNode->text(), std::move(tmpl)))
+            continue;
+        Loader check = loader.sibling();
+        ctx.afterLoad([check, object, file]() mutable {
+            check.setFile(file);
+            buildAndDiscard(check.world(), check, [&] {
+                check.buildObject(*object, nullptr, "");
+                check.runFixups();
+            });
+        });
+    }
+}
+
+[[maybe_unused]] const bool builtInKinds =
+    registerFileKind({"assets", "asset files: {\"assets\": [{\"id\", \"type\", fields...}]}", 0,
+                      readAssetFile}) &&
+    registerFileKind({"templates", "template files: {\"templates\": [{\"id\", \"object\": {...}}]}",
+                      10, readTemplateFile});
+
+// ---- the project file ------------------------------------------------------------
+
+struct KindFiles {
+    const FileKind* kind;
+    std::vector<std::string> files;
+};
+
+// Reads a list of file entries (one text or an array of texts) into pack-relative names.
+std::vector<std::string> readFileList(const Node& n, LoadContext& ctx, const PackFiles& files) {
+    std::vector<std::string> out;
+    auto one = [&](const Node& e) {
+        if (!e.isString()) {
+            ctx.error(e, std::string("expected a file, folder or pattern (a text), found ") +
+                             Node::typeName(e.type()));
+            return;
+        }
+        std::string err;
+        auto found = files.expand(e.text(), err);
+        if (!err.empty())
+            ctx.error(e, err);
+        out.insert(out.end(), found.begin(), found.end());
+    };
+    if (n.isArray())
+        for (size_t i = 0; i < n.size(); ++i)
+            one(*n.at(i));
+    else
+        one(n);
+    PackFiles::sortByFileName(out);
+    return out;
+}
+
+std::shared_ptr<JsonDocument> parseFile(const PackFiles& files, const std::string& name,
+                                        std::vector<LoadError>& errors) {
+    std::string text, err;
+    if (!files.read(name, text, err)) {
+        errors.push_back({name, err});
+        return nullptr;
+    }
+    auto doc = JsonDocument::parse(text, err);
+    if (!doc) {
+        errors.push_back({name, err});
+        return nullptr;
+    }
+    return std::shared_ptr<JsonDocument>(doc.release());
+}
+
+// Error lines logged while the pack loads (a type's own checks) count as load errors.
+struct ErrorCollector : LogSink {
+    explicit ErrorCollector(Log& l, std::vector<LoadError>& e) : log(l), errors(e) {
+        log.addSink(this);
+    }
+    ~ErrorCollector() override { log.removeSink(this); }
+    void write(const LogLine& line) override {
+        if (line.level == LogLevel::Error)
+            errors.push_back({"", "logged while loading: " + line.text});
+    }
+    Log& log;
+    std::vector<LoadError>& errors;
+};
+
+} // namespace
+
+// ---- file kinds ------------------------------------------------------------------
+
+static std::vector<FileKind>& kindTable() {
+    static std::vector<FileKind> kinds;
+    return kinds;
+}
+
+bool registerFileKind(FileKind kind) {
+    auto& kinds = kindTable();
+    kinds.erase(std::remove_if(kinds.begin(), kinds.end(),
+                               [&](const FileKind& k) { return k.key == kind.key; }),
+                kinds.end());
+    kinds.push_back(std::move(kind));
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const FileKind& a, const FileKind& b) { return a.order < b.order; });
+    return true;
+}
+
+const std::vector<FileKind>& fileKinds() {
+    return kindTable();
+}
+
+// ---- the pack -----------------------------------------------------------------------
+
+Pack::Pack(std::shared_ptr<Data> d) : data_(std::move(d)) {}
+Pack::~Pack() = default;
+
+const std::string& Pack::folder() const {
+    return data_->folder;
+}
+const PackSummary& Pack::summary() const {
+    return data_->summary;
+}
+const std::variant<int, std::string>& Pack::startScene() const {
+    return data_->start;
+}
+
+void Pack::start(World& world) const {
+    if (auto* i = std::get_if<int>(&data_->start))
+        world.scenes().loadScene(*i);
+    else
+        world.scenes().loadScene(std::get<std::string>(data_->start));
+}
+
+std::unique_ptr<Pack> Pack::load(World& world, const std::string& folder,
+                                 std::vector<LoadError>& errors, PackOptions options) {
+    const size_t errorsBefore = errors.size();
+    auto data = std::make_shared<Data>(folder);
+    if (!data->files.valid()) {
+        errors.push_back({folder, "not a folder"});
+        return nullptr;
+    }
+    ErrorCollector logged(world.log(), errors);
+    Staging staging;
+    Loader loader(world, data, &errors, &staging);
+
+    // The project file.
+    const std::string projectName = "project.json";
+    auto projectDoc = parseFile(data->files, projectName, errors);
+    if (!projectDoc)
+        return nullptr;
+    loader.setFile(projectName, projectDoc);
+    auto project = projectDoc->root();
+    if (!project->isObject()) {
+        loader.error(*project, "the project file is an object {\"scenes\": [...], ...}");
+        return nullptr;
+    }
+    std::vector<KindFiles> kinds;
+    std::map<std::string, std::string> fileOwner; // file -> what lists it
+    auto claim = [&](const Node& at, const std::string& file, const std::string& as) {
+        auto [it, fresh] = fileOwner.try_emplace(file, as);
+        if (!fresh && it->second != as)
+            loader.error(at, "'" + file + "' is listed both as " + it->second + " and as " + as);
+        return fresh;
+    };
+    for (const std::string& key : project->memberNames()) {
+        auto value = project->member(key);
+        if (key == "name" || key == "streamingAssets") {
+            if (!value->isString())
+                loader.error(*value, std::string("expected a text, found ") +
+                                         Node::typeName(value->type()));
+            continue;
+        }
+        if (key == "scenes" || key == "startScene")
+            continue;
+        auto& table = fileKinds();
+        auto kind = std::find_if(table.begin(), table.end(),
+                                 [&](const FileKind& k) { return k.key == key; });
+        if (kind == table.end()) {
+            std::vector<std::string> names = {"name", "scenes", "startScene", "streamingAssets"};
+            for (auto& k : table)
+                names.push_back(k.key);
+            loader.error(*value,
+                         "unknown member '" + key + "' of the project file (" + join(names) + ")");
+            continue;
+        }
+        KindFiles kf{&*kind, {}};
+        for (auto& f : readFileList(*value, loader, data->files))
+            if (claim(*value, f, kind->key + " file"))
+                kf.files.push_back(f);
+        kinds.push_back(std::move(kf));
+    }
+    std::stable_sort(kinds.begin(), kinds.end(), [](const KindFiles& a, const KindFiles& b) {
+        return a.kind->order < b.kind->order;
+    });
+
+    // Scenes.
+    std::vector<std::pair<SceneEntry, std::vector<std::string>>> sceneFiles;
+    if (auto scenes = project->member("scenes"); !scenes || !scenes->isArray()) {
+        loader.error(scenes ? *scenes : *project,
+                     "the project file needs \"scenes\": an array of scenes");
+    } else {
+        std::map<int, std::string> byIndex;
+        for (size_t i = 0; i < scenes->size(); ++i) {
+            auto s = scenes->at(i);
+            if (!s->isObject()) {
+                loader.error(*s, "expected a scene {\"name\", \"buildIndex\", \"files\"}");
+                continue;
+            }
+            checkMembers(*s, loader, {"name", "buildIndex", "files"}, "a scene");
+            SceneEntry entry;
+            auto name = s->member("name");
+            if (!name || !name->isString() || name->text().empty()) {
+                loader.error(name ? *name : *s, "a scene needs a \"name\" (a non-empty text)");
+                continue;
+            }
+            entry.name = name->text();
+            if (auto idx = s->member("buildIndex")) {
+                int v = -1;
+                Codec<int>::read(*idx, v, loader);
+                if (v < 0)
+                    loader.error(*idx, "a build index is 0 or more");
+                else if (auto [it, fresh] = byIndex.try_emplace(v, entry.name); !fresh)
+                    loader.error(*idx, "build index " + std::to_string(v) + " is taken by scene '" +
+                                           it->second + "'");
+                else
+                    entry.buildIndex = v;
+            }
+            for (auto& [other, files] : sceneFiles)
+                if (other.name == entry.name)
+                    loader.error(*name, "a second scene named '" + entry.name + "'");
+            std::vector<std::string> files;
+            if (auto f = s->member("files")) {
+                for (auto& file : readFileList(*f, loader, data->files))
+                    if (claim(*f, file, "a fragment of scene '" + entry.name + "'"))
+                        files.push_back(file);
+            } else {
+                loader.error(*s, "a scene needs \"files\": its fragment files or folder");
+            }
+            sceneFiles.emplace_back(std::move(entry), std::move(files));
+        }
+        int expect = 0;
+        for (auto& [idx, name] : byIndex) {
+            if (idx != expect) {
+                loader.error(*scenes, "build indices run from 0 without gaps: " +
+                                          std::to_string(expect) + " is missing");
+                break;
+            }
+            ++expect;
+        }
+    }
+    if (auto start = project->member("startScene")) {
+        bool found = false;
+        if (start->isString()) {
+            data->start = start->text();
+            for (auto& [s, f] : sceneFiles)
+                found = found || s.name == start->text();
+        } else if (start->isNumber() && start->isInteger()) {
+            data->start = static_cast<int>(start->number());
+            for (auto& [s, f] : sceneFiles)
+                found = found ||
+                        (s.buildIndex >= 0 && s.buildIndex == static_cast<int>(start->number()));
+        } else {
+            found = true;
+            loader.error(*start, "expected a build index or a scene name");
+        }
+        if (!found)
+            loader.error(*start, "no such scene");
+    } else if (std::none_of(sceneFiles.begin(), sceneFiles.end(),
+                            [](auto& s) { return s.first.buildIndex == 0; })) {
+        loader.error(*project, "no start scene: give \"startScene\" or a scene with build index 0");
+    }
+    std::string streaming;
+    if (auto sa = project->member("streamingAssets"); sa && sa->isString()) {
+        std::string err;
+        auto abs = data->files.resolve(sa->text(), err);
+        if (!abs)
+            loader.error(*sa, err);
+        else if (!std::filesystem::is_directory(*abs))
+            loader.error(*sa, "'" + sa->text() + "' is not a folder");
+        else
+            streaming = abs->string();
+    }
+
+    // Assets and the other kinds of files, kind by kind.
+    for (auto& kf : kinds) {
+        for (auto& f : kf.files) {
+            auto doc = parseFile(data->files, f, errors);
+            if (!doc)
+                continue;
+            loader.setFile(f, doc);
+            ++data->summary.files;
+            kf.kind->read(*doc->root(), loader);
+        }
+    }
+    loader.runFixups();
+
+    // Scene fragments.
+    for (auto& [entry, files] : sceneFiles) {
+        for (auto& f : files)
+            if (auto doc = parseFile(data->files, f, errors)) {
+                entry.fragments.push_back({f, doc});
+                ++data->summary.files;
+            }
+        data->scenes.push_back(std::move(entry));
+    }
+
+    // Everything is built once; a broken template or scene is found now.
+    if (options.buildScenes) {
+        for (auto& check : staging.afterLoad)
+            check();
+        for (auto& scene : data->scenes) {
+            Loader l = loader.sibling();
+            buildAndDiscard(world, l, [&] { l.buildScene(scene); });
+        }
+    }
+    if (errors.size() > errorsBefore)
+        return nullptr;
+
+    // Nothing was wrong: the pack joins the world.
+    for (auto& [id, asset] : staging.assets) {
+        if (dynamic_cast<ObjectTemplate*>(asset.get()))
+            ++data->summary.templates;
+        else
+            ++data->summary.assets;
+        world.assets().add(std::move(asset), id, false);
+    }
+    staging.assets.clear();
+    world.assets().enablePending();
+    for (size_t i = 0; i < data->scenes.size(); ++i) {
+        const SceneEntry& s = data->scenes[i];
+        data->summary.scenes.push_back(
+            s.buildIndex >= 0 ? std::to_string(s.buildIndex) + " " + s.name : s.name);
+        // Builders share the pack's parsed files: the scenes and templates keep working
+        // after the Pack handle is gone.
+        world.scenes().addScene(s.buildIndex, s.name, [data, i](World& w, Scene&) {
+            Loader l(w, data, nullptr, nullptr);
+            l.buildScene(data->scenes[i]);
+        });
+    }
+    if (!streaming.empty())
+        world.device().setStreamingAssetsPath(streaming);
+    return std::unique_ptr<Pack>(new Pack(data));
+}
+
+} // namespace engine::content

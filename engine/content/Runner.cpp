@@ -1,0 +1,208 @@
+// The `check` and `run` commands of the roomquest executable.
+
+#include "engine/content/CommandLine.h"
+#include "engine/content/Pack.h"
+#include "engine/content/Script.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+#include <limits>
+#include <ostream>
+
+namespace engine::content {
+
+namespace {
+
+void printErrors(std::ostream& err, const std::string& pack,
+                 const std::vector<LoadError>& packErrors,
+                 const std::vector<LoadError>& scriptErrors) {
+    std::string prefix = pack;
+    while (prefix.size() > 1 && prefix.back() == '/')
+        prefix.pop_back();
+    for (auto& e : packErrors)
+        err << (e.where.empty() || e.where == pack ? "" : prefix + "/") << e.text() << '\n';
+    for (auto& e : scriptErrors)
+        err << e.text() << '\n';
+    size_t n = packErrors.size() + scriptErrors.size();
+    err << n << (n == 1 ? " error\n" : " errors\n");
+}
+
+bool onePack(const CommandArgs& args) {
+    if (args.positional.size() == 1)
+        return true;
+    *args.err << "roomquest " << args.command << ": "
+              << (args.positional.empty() ? "give the pack's folder" : "give one pack's folder")
+              << " (roomquest " << args.command << " --help)\n";
+    return false;
+}
+
+std::optional<Script> loadScript(const CommandArgs& args, std::vector<LoadError>& errors,
+                                 bool& failed) {
+    failed = false;
+    if (auto path = args.option("--script")) {
+        auto script = Script::load(*path, errors);
+        failed = !script;
+        return script;
+    }
+    return std::nullopt;
+}
+
+int check(const CommandArgs& args) {
+    if (!onePack(args))
+        return 2;
+    const std::string& folder = args.positional.front();
+    std::vector<LoadError> scriptErrors, packErrors;
+    bool scriptFailed = false;
+    loadScript(args, scriptErrors, scriptFailed);
+    World world;
+    auto pack = Pack::load(world, folder, packErrors);
+    if (!pack || scriptFailed) {
+        printErrors(*args.err, folder, packErrors, scriptErrors);
+        return 1;
+    }
+    const PackSummary& s = pack->summary();
+    std::string scenes;
+    for (auto& n : s.scenes)
+        scenes += (scenes.empty() ? "" : ", ") + n;
+    *args.out << folder << ": " << s.files << " files, " << s.assets << " assets, " << s.templates
+              << " templates, " << s.scenes.size() << " scenes (" << scenes << "): no errors\n";
+    world.shutdown();
+    return 0;
+}
+
+// Counts the error lines of a run.
+struct ErrorCounter : LogSink {
+    void write(const LogLine& line) override { count += line.level == LogLevel::Error ? 1 : 0; }
+    size_t count = 0;
+};
+
+int run(const CommandArgs& args) {
+    if (!onePack(args))
+        return 2;
+    const std::string& folder = args.positional.front();
+    std::vector<LoadError> scriptErrors, packErrors;
+    bool scriptFailed = false;
+    auto script = loadScript(args, scriptErrors, scriptFailed);
+
+    double fps = std::stod(args.option("--fps").value_or("60"));
+    auto clock = std::make_unique<VirtualClock>(fps);
+    Ticks frame = clock->delta();
+    auto device = std::make_unique<ScriptedDevice>();
+    ScriptedDevice* dev = device.get();
+    World world(std::move(clock), std::move(device));
+    if (auto seed = args.option("--seed"))
+        world.random().seed(std::stoull(*seed));
+    StreamLogSink sink(*args.out);
+    ErrorCounter errorLines;
+    Session session{world, dev, folder, &args, {}, {}};
+    applyOptionsBeforeLoad(session);
+
+    // A bad script or pack stops here, before any frame runs.
+    if (scriptFailed) {
+        World aside; // the pack's errors are reported too, and nothing of it reaches the run
+        Pack::load(aside, folder, packErrors);
+        printErrors(*args.err, folder, packErrors, scriptErrors);
+        return 1;
+    }
+    world.log().addSink(&sink);
+    world.log().addSink(&errorLines);
+    auto pack = Pack::load(world, folder, packErrors);
+    if (!pack) {
+        world.log().removeSink(&sink);
+        world.log().removeSink(&errorLines);
+        printErrors(*args.err, folder, packErrors, scriptErrors);
+        return 1;
+    }
+    applyOptionsAfterLoad(session);
+    world.scenes().sceneLoaded.add([&world](Scene& scene, LoadSceneMode) {
+        world.log().info("roomquest: scene '" + scene.name + "'" +
+                         (scene.buildIndex >= 0 ? " (" + std::to_string(scene.buildIndex) + ")"
+                                                : std::string()) +
+                         " loaded");
+    });
+    pack->start(world);
+
+    double seconds = 10.0;
+    if (auto s = args.option("--seconds"))
+        seconds = std::stod(*s);
+    else if (script)
+        seconds = ticksToSeconds(script->end()) + 1.0;
+    const Ticks end = secondsToTicks(seconds);
+    while (world.time().unscaledTimeTicks() < end) {
+        const Ticks next = world.time().unscaledTimeTicks() + frame;
+        // Lines written before the frame carry the frame's time.
+        world.log().setTimestamp(world.time().timeAsDouble() +
+                                     ticksToSeconds(frame) * world.time().timeScale(),
+                                 world.time().frameCount() + 1);
+        auto later = std::move(session.nextFrame);
+        session.nextFrame.clear();
+        for (auto& f : later)
+            f();
+        for (auto& f : session.everyFrame)
+            f();
+        if (script)
+            script->runDue(next, session);
+        world.step();
+        if (world.device().quitRequested()) {
+            world.log().info("roomquest: the app quit");
+            break;
+        }
+    }
+    world.shutdown();
+    world.log().removeSink(&sink);
+    world.log().removeSink(&errorLines);
+    args.out->flush();
+    if (args.has("--fail-on-error") && errorLines.count > 0) {
+        *args.err << "roomquest run: " << errorLines.count << " error lines\n";
+        return 1;
+    }
+    return 0;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    registerCommand(
+        {"check", "check PACK [--script FILE]",
+         "Loads the pack: every asset, scene and template is built once. Reports every\n"
+         "error (file, JSON pointer, problem) and exits with 1 when there is one.",
+         check});
+    registerCommand({"run", "run PACK [--script FILE] [--seconds S] [--seed N] [--fps F]",
+                     "Plays the pack headlessly from its start scene: a virtual clock at a fixed\n"
+                     "frame rate, scripted input, the log on stdout with each line's frame time.\n"
+                     "A bad pack or script is reported before anything runs.",
+                     run});
+    registerOption({.name = "--script",
+                    .value = "FILE",
+                    .help = "the timed input steps to play (a JSON list, see below)",
+                    .commands = {"run", "check"},
+                    .check = [](const std::string& v) {
+                        return v.empty() ? std::string("give a file") : std::string();
+                    }});
+    registerOption({.name = "--seconds",
+                    .value = "S",
+                    .help = "how long to run, in seconds of the virtual clock\n(default: the "
+                            "script's last step + 1, "
+                            "or 10 without a script)",
+                    .commands = {"run"},
+                    .check = [](const std::string& v) { return checkNumber(v, 0, 1e7); }});
+    registerOption({.name = "--seed",
+                    .value = "N",
+                    .help = "seeds the random source (default 5489)",
+                    .commands = {"run"},
+                    .check = [](const std::string& v) {
+                        return checkInteger(v, 0, std::numeric_limits<long long>::max());
+                    }});
+    registerOption({.name = "--fps",
+                    .value = "F",
+                    .help = "frames per second of the virtual clock",
+                    .commands = {"run"},
+                    .defaultValue = "60",
+                    .check = [](const std::string& v) { return checkNumber(v, 1, 1000); }});
+    registerOption({.name = "--fail-on-error",
+                    .help = "exit with 1 when the run logged an error line",
+                    .commands = {"run"}});
+    return true;
+}();
+
+} // namespace
+
+} // namespace engine::content

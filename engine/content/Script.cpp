@@ -1,0 +1,434 @@
+#include "engine/content/Script.h"
+
+#include "engine/content/JsonNode.h"
+#include "engine/device/Device.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine::content {
+
+namespace {
+
+std::vector<StepKind>& kindTable() {
+    static std::vector<StepKind> table;
+    return table;
+}
+
+std::string formatNumber(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+} // namespace
+
+// ---- reading steps -----------------------------------------------------------------
+
+StepReader::StepReader(const Node& step, std::string file, std::vector<LoadError>& errors)
+    : step_(step), file_(std::move(file)), errors_(errors) {}
+
+void StepReader::error(const Node& at, const std::string& message) {
+    errors_.push_back({file_ + ": " + at.pointer(), message});
+    failed_ = true;
+}
+
+void StepReader::note(const std::string& name, const std::string& value) {
+    description_ += (description_.empty() ? "" : " ") + name + "=" + value;
+}
+
+std::unique_ptr<Node> StepReader::member(const std::string& name, bool required) {
+    read_.push_back(name);
+    auto m = step_.member(name);
+    if (!m && required)
+        error(step_, "this step needs \"" + name + "\"");
+    return m;
+}
+
+bool StepReader::number(const std::string& name, double& out, bool required) {
+    auto m = member(name, required);
+    if (!m)
+        return false;
+    if (!m->isNumber()) {
+        error(*m, std::string("expected a number, found ") + Node::typeName(m->type()));
+        return false;
+    }
+    out = m->number();
+    note(name, formatNumber(out));
+    return true;
+}
+
+bool StepReader::integer(const std::string& name, int& out, bool required) {
+    auto m = member(name, required);
+    if (!m)
+        return false;
+    if (!m->isNumber() || std::floor(m->number()) != m->number() || std::fabs(m->number()) > 1e9) {
+        error(*m, "expected a whole number");
+        return false;
+    }
+    out = static_cast<int>(m->number());
+    note(name, std::to_string(out));
+    return true;
+}
+
+bool StepReader::boolean(const std::string& name, bool& out, bool required) {
+    auto m = member(name, required);
+    if (!m)
+        return false;
+    if (!m->isBool()) {
+        error(*m, std::string("expected true or false, found ") + Node::typeName(m->type()));
+        return false;
+    }
+    out = m->boolean();
+    note(name, out ? "true" : "false");
+    return true;
+}
+
+bool StepReader::text(const std::string& name, std::string& out, bool required) {
+    auto m = member(name, required);
+    if (!m)
+        return false;
+    if (!m->isString()) {
+        error(*m, std::string("expected a text, found ") + Node::typeName(m->type()));
+        return false;
+    }
+    out = m->text();
+    note(name, out);
+    return true;
+}
+
+bool StepReader::point(const std::string& name, Vec2& out, bool required) {
+    auto m = member(name, required);
+    if (!m)
+        return false;
+    if (!m->isArray() || m->size() != 2 || !m->at(0)->isNumber() || !m->at(1)->isNumber()) {
+        error(*m, "expected a screen point [x, y] in pixels");
+        return false;
+    }
+    out = {static_cast<float>(m->at(0)->number()), static_cast<float>(m->at(1)->number())};
+    note(name, "[" + formatNumber(out.x) + ", " + formatNumber(out.y) + "]");
+    return true;
+}
+
+void StepReader::finish() {
+    for (const std::string& key : step_.memberNames()) {
+        if (key == "at" || key == "do" || key == "comment")
+            continue;
+        if (std::find(read_.begin(), read_.end(), key) == read_.end()) {
+            std::string known;
+            for (auto& r : read_)
+                known += (known.empty() ? "" : ", ") + r;
+            error(*step_.member(key), "unknown member '" + key + "' of this step (" +
+                                          (known.empty() ? "it takes none" : known) + ")");
+        }
+    }
+}
+
+// ---- kinds --------------------------------------------------------------------------
+
+bool registerStepKind(StepKind kind) {
+    auto& t = kindTable();
+    t.erase(std::remove_if(t.begin(), t.end(), [&](auto& k) { return k.name == kind.name; }),
+            t.end());
+    t.push_back(std::move(kind));
+    return true;
+}
+
+const std::vector<StepKind>& stepKinds() {
+    return kindTable();
+}
+
+std::string scriptHelp() {
+    std::ostringstream s;
+    s << "A script (--script FILE) is a JSON list of timed steps:\n"
+         "  [{\"at\": 0.5, \"do\": \"pointerDown\", \"position\": [540, 960]}, ...]\n"
+         "\"at\" is seconds since the start of the run; a step runs before the first frame at or\n"
+         "after it. Screen points are pixels from the bottom-left corner (the screen is\n"
+         "1080 x 1920). Any step may carry a \"comment\". Steps:\n";
+    for (auto& k : kindTable()) {
+        std::string head = k.name + (k.members.empty() ? "" : " {" + k.members + "}");
+        s << "  " << head << '\n' << "      " << k.help << '\n';
+    }
+    return s.str();
+}
+
+namespace {
+
+std::optional<NetworkReachability> reachabilityFrom(const std::string& v) {
+    if (v == "offline" || v == "none" || v == "NotReachable")
+        return NetworkReachability::NotReachable;
+    if (v == "carrier" || v == "ReachableViaCarrierDataNetwork")
+        return NetworkReachability::ReachableViaCarrierDataNetwork;
+    if (v == "wifi" || v == "lan" || v == "ReachableViaLocalAreaNetwork")
+        return NetworkReachability::ReachableViaLocalAreaNetwork;
+    return std::nullopt;
+}
+
+std::optional<SystemLanguage> languageFrom(const std::string& v) {
+    for (int i = 0; i <= static_cast<int>(SystemLanguage::Dutch); ++i)
+        if (v == languageName(static_cast<SystemLanguage>(i)))
+            return static_cast<SystemLanguage>(i);
+    return std::nullopt;
+}
+
+ScriptedDevice* deviceOf(Session& s) {
+    if (!s.device)
+        s.world.log().error("script: this step needs the runner's scripted device");
+    return s.device;
+}
+
+StepAction pointerStep(StepReader& r, int which) {
+    Vec2 p;
+    int button = 0;
+    bool ok = r.point("position", p);
+    if (which != 1 && r.integer("button", button, false) && (button < 0 || button > 2))
+        r.error(r.node(), "button is 0 (primary), 1 or 2");
+    if (!ok || r.failed())
+        return nullptr;
+    return [p, button, which](Session& s) {
+        if (which == 0)
+            s.world.input().pointerDown(p, button);
+        else if (which == 1)
+            s.world.input().pointerMove(p);
+        else
+            s.world.input().pointerUp(p, button);
+    };
+}
+
+StepAction touchStep(StepReader& r, int which) {
+    Vec2 p;
+    int finger = 0;
+    r.integer("finger", finger, false);
+    bool ok = r.point("position", p);
+    if (!ok || r.failed())
+        return nullptr;
+    return [p, finger, which](Session& s) {
+        if (which == 0)
+            s.world.input().touchDown(finger, p);
+        else if (which == 1)
+            s.world.input().touchMove(finger, p);
+        else
+            s.world.input().touchUp(finger, p);
+    };
+}
+
+std::optional<KeyCode> keyStep(StepReader& r) {
+    std::string name;
+    if (!r.text("key", name))
+        return std::nullopt;
+    auto key = keyFromName(name);
+    if (!key || *key == KeyCode::None) {
+        r.error(*r.node().member("key"), "unknown key '" + name +
+                                             "' (A..Z, Alpha0..Alpha9, Space, Return, Escape, "
+                                             "LeftArrow, F1...)");
+        return std::nullopt;
+    }
+    return key;
+}
+
+[[maybe_unused]] const bool builtInSteps = [] {
+    registerStepKind({"pointerDown", "position [x, y], button (0)",
+                      "presses a pointer button at a screen point",
+                      [](StepReader& r) { return pointerStep(r, 0); }});
+    registerStepKind({"pointerMove", "position [x, y]", "moves the pointer",
+                      [](StepReader& r) { return pointerStep(r, 1); }});
+    registerStepKind({"pointerUp", "position [x, y], button (0)",
+                      "releases a pointer button at a screen point",
+                      [](StepReader& r) { return pointerStep(r, 2); }});
+    registerStepKind({"click", "position [x, y], button (0)",
+                      "pointerDown now and pointerUp at the same point on the next frame",
+                      [](StepReader& r) {
+                          StepAction down = pointerStep(r, 0);
+                          if (!down)
+                              return StepAction();
+                          Vec2 p;
+                          p.x = static_cast<float>(r.node().member("position")->at(0)->number());
+                          p.y = static_cast<float>(r.node().member("position")->at(1)->number());
+                          int button = 0;
+                          if (auto b = r.node().member("button"))
+                              button = static_cast<int>(b->number());
+                          return StepAction([down, p, button](Session& s) {
+                              down(s);
+                              s.nextFrame.push_back(
+                                  [&w = s.world, p, button] { w.input().pointerUp(p, button); });
+                          });
+                      }});
+    registerStepKind({"touchDown", "finger (0), position [x, y]", "puts a finger on the screen",
+                      [](StepReader& r) { return touchStep(r, 0); }});
+    registerStepKind({"touchMove", "finger (0), position [x, y]", "moves a finger",
+                      [](StepReader& r) { return touchStep(r, 1); }});
+    registerStepKind({"touchUp", "finger (0), position [x, y]", "lifts a finger",
+                      [](StepReader& r) { return touchStep(r, 2); }});
+    registerStepKind({"keyDown", "key",
+                      "presses a key (names as in KeyCode: A, Alpha1, Space, Escape...)",
+                      [](StepReader& r) -> StepAction {
+                          auto k = keyStep(r);
+                          if (!k)
+                              return nullptr;
+                          return [key = *k](Session& s) { s.world.input().keyDown(key); };
+                      }});
+    registerStepKind({"keyUp", "key", "releases a key", [](StepReader& r) -> StepAction {
+                          auto k = keyStep(r);
+                          if (!k)
+                              return nullptr;
+                          return [key = *k](Session& s) { s.world.input().keyUp(key); };
+                      }});
+    registerStepKind({"keyPress", "key", "keyDown now and keyUp on the next frame",
+                      [](StepReader& r) -> StepAction {
+                          auto k = keyStep(r);
+                          if (!k)
+                              return nullptr;
+                          return [key = *k](Session& s) {
+                              s.world.input().keyDown(key);
+                              s.nextFrame.push_back([&w = s.world, key] { w.input().keyUp(key); });
+                          };
+                      }});
+    registerStepKind({"network", "reachability", "sets the network: offline, carrier or wifi",
+                      [](StepReader& r) -> StepAction {
+                          std::string v;
+                          if (!r.text("reachability", v))
+                              return nullptr;
+                          auto reach = reachabilityFrom(v);
+                          if (!reach) {
+                              r.error(*r.node().member("reachability"),
+                                      "unknown reachability '" + v + "' (offline, carrier, wifi)");
+                              return nullptr;
+                          }
+                          return [reach = *reach](Session& s) {
+                              if (auto* d = deviceOf(s))
+                                  d->reachability = reach;
+                          };
+                      }});
+    registerStepKind(
+        {"language", "language", "sets the system language: French, English, German...",
+         [](StepReader& r) -> StepAction {
+             std::string v;
+             if (!r.text("language", v))
+                 return nullptr;
+             auto lang = languageFrom(v);
+             if (!lang) {
+                 r.error(*r.node().member("language"), "unknown language '" + v +
+                                                           "' (English, French, German, Spanish, "
+                                                           "Italian, Portuguese, Dutch, Unknown)");
+                 return nullptr;
+             }
+             return [lang = *lang](Session& s) {
+                 if (auto* d = deviceOf(s))
+                     d->language = lang;
+             };
+         }});
+    registerStepKind({"pause", "paused",
+                      "the app goes to the background (true) or comes back (false)",
+                      [](StepReader& r) -> StepAction {
+                          bool paused = true;
+                          if (!r.boolean("paused", paused))
+                              return nullptr;
+                          return [paused](Session& s) { s.world.setApplicationPaused(paused); };
+                      }});
+    registerStepKind({"quit", "", "ends the run", [](StepReader&) -> StepAction {
+                          return [](Session& s) { s.world.device().quit(); };
+                      }});
+    return true;
+}();
+
+} // namespace
+
+// ---- scripts ------------------------------------------------------------------------
+
+std::optional<Script> Script::parse(const std::string& text, const std::string& file,
+                                    std::vector<LoadError>& errors) {
+    const size_t before = errors.size();
+    std::string err;
+    auto doc = JsonDocument::parse(text, err);
+    if (!doc) {
+        errors.push_back({file, err});
+        return std::nullopt;
+    }
+    auto root = doc->root();
+    if (!root->isArray()) {
+        errors.push_back(
+            {file + ": /", "a script is a JSON list of steps [{\"at\": 0, \"do\": ...}, ...]"});
+        return std::nullopt;
+    }
+    Script script;
+    for (size_t i = 0; i < root->size(); ++i) {
+        auto step = root->at(i);
+        std::string where = file + ": " + step->pointer();
+        if (!step->isObject()) {
+            errors.push_back({where, "expected a step {\"at\": seconds, \"do\": kind, ...}"});
+            continue;
+        }
+        auto at = step->member("at");
+        auto kindNode = step->member("do");
+        double seconds = 0;
+        bool ok = true;
+        if (!at) {
+            errors.push_back({where, "a step needs \"at\": seconds since the start"});
+            ok = false;
+        } else if (!at->isNumber() || at->number() < 0 || !std::isfinite(at->number())) {
+            errors.push_back(
+                {file + ": " + at->pointer(), "expected seconds (a number, 0 or more)"});
+            ok = false;
+        } else {
+            seconds = at->number();
+        }
+        if (!kindNode || !kindNode->isString()) {
+            errors.push_back({kindNode ? file + ": " + kindNode->pointer() : where,
+                              "a step needs \"do\": its kind"});
+            continue;
+        }
+        if (auto comment = step->member("comment"); comment && !comment->isString())
+            errors.push_back({file + ": " + comment->pointer(), "a comment is a text"});
+        auto& kinds = kindTable();
+        auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                 [&](auto& k) { return k.name == kindNode->text(); });
+        if (kind == kinds.end()) {
+            std::string names;
+            for (auto& k : kinds)
+                names += (names.empty() ? "" : ", ") + k.name;
+            errors.push_back({file + ": " + kindNode->pointer(),
+                              "unknown step '" + kindNode->text() + "' (" + names + ")"});
+            continue;
+        }
+        StepReader reader(*step, file, errors);
+        StepAction action = kind->parse(reader);
+        reader.finish();
+        if (!action && !reader.failed())
+            errors.push_back({where, "this step could not be read"});
+        if (!ok || !action || reader.failed())
+            continue;
+        script.steps_.push_back(
+            {secondsToTicks(seconds), kind->name, reader.description(), std::move(action)});
+    }
+    if (errors.size() > before)
+        return std::nullopt;
+    std::stable_sort(script.steps_.begin(), script.steps_.end(),
+                     [](const Step& a, const Step& b) { return a.at < b.at; });
+    return script;
+}
+
+std::optional<Script> Script::load(const std::string& path, std::vector<LoadError>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back({path, "cannot open the script"});
+        return std::nullopt;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return parse(s.str(), path, errors);
+}
+
+void Script::runDue(Ticks time, Session& session) {
+    while (next_ < steps_.size() && steps_[next_].at <= time) {
+        const Step& step = steps_[next_++];
+        session.world.log().info("script: " + step.kind +
+                                 (step.description.empty() ? "" : " " + step.description));
+        step.action(session);
+    }
+}
+
+} // namespace engine::content

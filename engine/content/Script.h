@@ -1,0 +1,98 @@
+#pragma once
+// Scripted input for the headless runner: a JSON list of timed steps.
+//
+//   [{"at": 0.5, "do": "pointerDown", "position": [540, 960]},
+//    {"at": 0.6, "do": "pointerUp", "position": [540, 960]},
+//    {"at": 2, "do": "network", "reachability": "wifi", "comment": "goes online"}]
+//
+// "at" is seconds since the start of the run (unscaled); a step runs before the first
+// frame whose time is at or after it, so that frame sees its input. Steps are run in
+// time order (steps of the same time in the order written). Step kinds are a table:
+// a module adds its own (AR target status...) with registerStepKind from its .cpp.
+
+#include "engine/content/CommandLine.h"
+#include "engine/content/Node.h"
+#include "engine/content/Pack.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::content {
+
+// The members of one step, read by a step kind. Each reader reports a missing or
+// wrong member with the file and JSON pointer and returns false; members nobody read
+// are reported as unknown once the kind is done.
+class StepReader {
+public:
+    StepReader(const Node& step, std::string file, std::vector<LoadError>& errors);
+
+    const Node& node() const { return step_; }
+    // The member, marked as read; null when absent (reported when `required`).
+    std::unique_ptr<Node> member(const std::string& name, bool required);
+    bool number(const std::string& name, double& out, bool required = true);
+    bool integer(const std::string& name, int& out, bool required = true);
+    bool boolean(const std::string& name, bool& out, bool required = true);
+    bool text(const std::string& name, std::string& out, bool required = true);
+    // A screen point [x, y] in pixels, origin bottom-left.
+    bool point(const std::string& name, Vec2& out, bool required = true);
+    void error(const Node& at, const std::string& message);
+    bool failed() const { return failed_; }
+    // "position=[540, 960] button=0": what was read, for the run's log.
+    const std::string& description() const { return description_; }
+    void finish(); // reports unread members
+
+private:
+    void note(const std::string& name, const std::string& value);
+    const Node& step_;
+    std::string file_;
+    std::vector<LoadError>& errors_;
+    std::vector<std::string> read_;
+    std::string description_;
+    bool failed_ = false;
+};
+
+using StepAction = std::function<void(Session&)>;
+
+struct StepKind {
+    std::string name;    // the step's "do"
+    std::string members; // "position [x, y], button (0)"
+    std::string help;
+    // Reads the step; returns what to do, or null after reporting an error.
+    std::function<StepAction(StepReader&)> parse;
+};
+bool registerStepKind(StepKind kind);
+const std::vector<StepKind>& stepKinds();
+std::string scriptHelp();
+
+class Script {
+public:
+    struct Step {
+        Ticks at = 0;
+        std::string kind;
+        std::string description;
+        StepAction action;
+    };
+
+    // Parses a script; nullopt with every problem in `errors`.
+    static std::optional<Script> parse(const std::string& text, const std::string& file,
+                                       std::vector<LoadError>& errors);
+    static std::optional<Script> load(const std::string& path, std::vector<LoadError>& errors);
+
+    const std::vector<Step>& steps() const { return steps_; }
+    // Time of the last step.
+    Ticks end() const { return steps_.empty() ? 0 : steps_.back().at; }
+    bool done() const { return next_ >= steps_.size(); }
+    // Runs, in order, the steps due at or before `time` that have not run, logging each.
+    void runDue(Ticks time, Session& session);
+
+private:
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+};
+
+} // namespace engine::content

@@ -1,0 +1,249 @@
+#include "engine/content/CommandLine.h"
+#include "engine/content/Registry.h"
+#include "engine/content/Script.h"
+#include "engine/scene/World.h"
+#include "tests/engine/content/PackFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+using namespace engine;
+using namespace engine::content;
+
+namespace {
+
+// Logs what the frame sees, so that the run's output shows when input arrived.
+struct AppProbe : Component {
+    void start() override {
+        world().log().info("random " + std::to_string(world().random().range(0, 1000000)));
+    }
+    void update() override {
+        ++frames;
+        if (world().input().getMouseButtonDown(0))
+            world().log().info("down at " + std::to_string(world().time().time()));
+        if (world().input().getMouseButtonUp(0))
+            world().log().info("up");
+        if (world().input().getKeyDown(KeyCode::Space))
+            world().log().info("space");
+        auto r = world().device().internetReachability();
+        if (r != last) {
+            last = r;
+            world().log().info(std::string("reachability ") + reachabilityName(r));
+        }
+    }
+    void onDestroy() override { world().log().info("frames " + std::to_string(frames)); }
+    int frames = 0;
+    NetworkReachability last = NetworkReachability::NotReachable;
+};
+
+} // namespace
+
+ROOMQUEST_REGISTER(AppProbe, "AppProbe") {}
+
+namespace {
+
+std::string sourceDir() {
+    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
+        return s;
+    // Run by hand: look upwards for the repository.
+    for (auto p = std::filesystem::current_path(); !p.empty(); p = p.parent_path()) {
+        if (std::filesystem::exists(p / "content/demo/project.json"))
+            return p.string();
+        if (p == p.parent_path())
+            break;
+    }
+    return ".";
+}
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+Result run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int code = runCommandLine(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+void writeProbePack(const test::PackFolder& pack) {
+    pack.write("project.json",
+               R"({"scenes": [{"name": "Only", "buildIndex": 0, "files": "scenes"}]})");
+    pack.write("scenes/a.json",
+               R"({"objects": [{"name": "Probe", "components": [{"type": "AppProbe"}]}]})");
+}
+
+TEST(CommandLine, CheckPassesOnTheDemoPack) {
+    auto r = run({"check", sourceDir() + "/content/demo"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("no errors"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, CheckReportsEveryErrorWithItsPlace) {
+    test::PackFolder pack;
+    writeProbePack(pack);
+    pack.write("assets/a.json",
+               R"({"assets": [{"id": "x", "type": "Nope"}, {"id": "y", "type": "BoolVariable",
+        "DefaultValue": 3}]})");
+    pack.write(
+        "project.json",
+        R"({"scenes": [{"name": "Only", "buildIndex": 0, "files": "scenes"}], "assets": "assets"})");
+    auto r = run({"check", pack.path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(pack.path() + "/assets/a.json: /assets/0/type: unknown type 'Nope'"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(
+        r.err.find(pack.path() + "/assets/a.json: /assets/1/DefaultValue: expected true or false"),
+        std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("2 errors"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, RunPlaysTheScriptOnAVirtualClock) {
+    test::PackFolder pack;
+    writeProbePack(pack);
+    pack.write("script.json", R"([
+        {"at": 0.5, "do": "click", "position": [10, 20], "comment": "seen by the frame at 0.5"},
+        {"at": 0.25, "do": "keyPress", "key": "Space"},
+        {"at": 1, "do": "network", "reachability": "wifi"}])");
+    auto r = run({"run", pack.path(), "--script", pack.path() + "/script.json", "--fps", "20"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    // Steps run in time order, each before the frame of its time; the run ends a
+    // second after the last step (2 s at 20 fps: 40 frames).
+    const char* expected[] = {"[    0.050] roomquest: scene 'Only' (0) loaded",
+                              "[    0.250] script: keyPress key=Space",
+                              "[    0.250] space",
+                              "[    0.500] script: click position=[10, 20]",
+                              "[    0.500] down at 0.500000",
+                              "[    0.550] up",
+                              "[    1.000] script: network reachability=wifi",
+                              "[    1.000] reachability ReachableViaLocalAreaNetwork",
+                              "frames 40"};
+    size_t at = 0;
+    for (const char* line : expected) {
+        size_t found = r.out.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << r.out;
+        if (found != std::string::npos)
+            at = found;
+    }
+}
+
+TEST(CommandLine, RunsAreRepeatableBySeed) {
+    test::PackFolder pack;
+    writeProbePack(pack);
+    auto randomLine = [&](const char* seed) {
+        auto r = run({"run", pack.path(), "--seconds", "0.1", "--seed", seed});
+        EXPECT_EQ(r.code, 0) << r.err;
+        auto at = r.out.find("random ");
+        return at == std::string::npos ? std::string()
+                                       : r.out.substr(at, r.out.find('\n', at) - at);
+    };
+    EXPECT_EQ(randomLine("7"), randomLine("7"));
+    EXPECT_NE(randomLine("7"), randomLine("8"));
+}
+
+TEST(CommandLine, ABadScriptIsReportedBeforeAnythingRuns) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"at": 0})", "script.json: /: a script is a JSON list of steps"},
+        {R"([{"at": 0, "do": "click"]})", "script.json: parse error at line 1"},
+        {R"([{"do": "click", "position": [1, 2]}])", "script.json: /0: a step needs \"at\""},
+        {R"([{"at": -1, "do": "quit"}])", "script.json: /0/at: expected seconds"},
+        {R"([{"at": 1, "do": "jump"}])", "script.json: /0/do: unknown step 'jump' (pointerDown"},
+        {R"([{"at": 1, "do": "pointerDown", "position": [1]}])",
+         "script.json: /0/position: expected a screen point"},
+        {R"([{"at": 1, "do": "pointerDown"}])", "script.json: /0: this step needs \"position\""},
+        {R"([{"at": 1, "do": "keyDown", "key": "Spacebar"}])",
+         "script.json: /0/key: unknown key 'Spacebar'"},
+        {R"([{"at": 1, "do": "network", "reachability": "5G"}])",
+         "script.json: /0/reachability: unknown reachability"},
+        {R"([{"at": 1, "do": "language", "language": "Klingon"}])",
+         "script.json: /0/language: unknown language"},
+        {R"([{"at": 1, "do": "touchDown", "finger": 1.5, "position": [1, 2]}])",
+         "script.json: /0/finger: expected a whole number"},
+        {R"([{"at": 1, "do": "quit", "now": true}])",
+         "script.json: /0/now: unknown member 'now' of this step"},
+    };
+    test::PackFolder pack;
+    writeProbePack(pack);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        pack.write("script.json", c.script);
+        auto r = run({"run", pack.path(), "--script", pack.path() + "/script.json"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, ""); // nothing ran
+        EXPECT_NE(r.err.find(pack.path() + "/" + c.error), std::string::npos) << r.err;
+    }
+}
+
+TEST(CommandLine, UsageErrorsExitWithTwo) {
+    test::PackFolder pack;
+    writeProbePack(pack);
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"fly", pack.path()},
+        {"run"},
+        {"run", pack.path(), pack.path()},
+        {"run", pack.path(), "--fps"},
+        {"run", pack.path(), "--fps", "fast"},
+        {"run", pack.path(), "--fps", "0"},
+        {"run", pack.path(), "--seconds", "-1"},
+        {"run", pack.path(), "--seed", "1.5"},
+        {"run", pack.path(), "--speed", "2"},
+        {"check", pack.path(), "--fps", "30"},
+        {"run", pack.path(), "--fail-on-error=yes"},
+    };
+    for (auto& args : bad) {
+        auto r = run(args);
+        std::string all;
+        for (auto& a : args)
+            all += a + " ";
+        EXPECT_EQ(r.code, 2) << all;
+        EXPECT_FALSE(r.err.empty()) << all;
+    }
+}
+
+TEST(CommandLine, ModulesAddOptionsAndStepsThatHelpDocuments) {
+    registerOption(
+        {.name = "--greeting",
+         .value = "WORD",
+         .help = "says WORD before the first frame",
+         .commands = {"run"},
+         .check = [](const std::string& v) { return v.empty() ? "give a word" : ""; },
+         .afterLoad = [](Session& s,
+                         const std::string& v) { s.world.log().info("greeting " + v); }});
+    registerStepKind(
+        {"shout", "word", "logs the word in capitals", [](StepReader& r) -> StepAction {
+             std::string w;
+             if (!r.text("word", w))
+                 return nullptr;
+             for (auto& ch : w)
+                 ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+             return [w](Session& s) { s.world.log().info(w); };
+         }});
+    auto help = run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    for (const char* part :
+         {"roomquest check PACK", "roomquest run PACK", "--seed N", "--greeting WORD",
+          "shout {word}", "pointerDown {position [x, y], button (0)}", "templates"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    EXPECT_NE(run({"run", "--help"}).out.find("--greeting WORD"), std::string::npos);
+
+    test::PackFolder pack;
+    writeProbePack(pack);
+    pack.write("script.json", R"([{"at": 0.1, "do": "shout", "word": "hey"}])");
+    auto r =
+        run({"run", pack.path(), "--greeting", "hello", "--script", pack.path() + "/script.json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("greeting hello"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("script: shout word=hey\n[    0.100] HEY"), std::string::npos) << r.out;
+}
+
+} // namespace

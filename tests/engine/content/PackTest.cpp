@@ -1,0 +1,450 @@
+#include "engine/content/Pack.h"
+#include "engine/scene/ObjectTemplate.h"
+#include "tests/engine/content/PackFolder.h"
+#include "tests/support/TestWorld.h"
+
+#include <functional>
+
+using namespace engine;
+using namespace engine::content;
+
+namespace {
+
+struct PkCounter : Asset {
+    int count = 0;
+    float scale = 1;
+    PkCounter* next = nullptr;
+    CallbackList<> onHit;
+    CallbackList<int> onCount;
+    int seenAtEnable = -2; // next's count when enabled: every asset has its fields by then
+    void onEnable() override { seenAtEnable = next ? next->count : -1; }
+    void Add(int n) { count += n; }
+};
+
+struct PkProbe : Component {
+    Ref<SceneObject> other;
+    PkCounter* counter = nullptr;
+    Ref<PkProbe> peer;
+    ObjectTemplate* spawn = nullptr;
+    CallbackList<> onHit;
+    bool flag = false;
+    bool counterSetAtAwake = false;
+    void awake() override { counterSetAtAwake = counter != nullptr; }
+    void SetFlag(bool f) { flag = f; }
+};
+
+} // namespace
+
+ROOMQUEST_REGISTER(PkCounter, "PkCounter") {
+    t.field("count", &PkCounter::count);
+    t.field("scale", &PkCounter::scale);
+    t.field("next", &PkCounter::next);
+    t.field("onHit", &PkCounter::onHit);
+    t.field("onCount", &PkCounter::onCount);
+    t.op("Add", &PkCounter::Add);
+}
+ROOMQUEST_REGISTER(PkProbe, "PkProbe") {
+    t.field("other", &PkProbe::other);
+    t.field("counter", &PkProbe::counter);
+    t.field("peer", &PkProbe::peer);
+    t.field("spawn", &PkProbe::spawn);
+    t.field("onHit", &PkProbe::onHit);
+    t.op("SetFlag", &PkProbe::SetFlag);
+}
+
+namespace {
+
+const char* kProject = R"({"scenes": [{"name": "Main", "buildIndex": 0, "files": "scenes/main"}],
+    "assets": "assets", "templates": "templates"})";
+
+// The smallest pack that loads: one asset, one scene, no templates.
+void writeBase(const test::PackFolder& pack) {
+    pack.write("project.json", kProject);
+    pack.write("assets/a.json", R"({"assets": [{"id": "a", "type": "PkCounter", "count": 1}]})");
+    pack.write("scenes/main/00.json",
+               R"({"objects": [{"name": "Root", "components": [{"type": "PkProbe"}]}]})");
+    pack.write("templates/t.json", R"({"templates": []})");
+}
+
+class PackTest : public test::TestWorld {
+protected:
+    std::unique_ptr<Pack> load() {
+        errors.clear();
+        return Pack::load(world, pack.path(), errors);
+    }
+    std::string allErrors() const {
+        std::string s;
+        for (auto& e : errors)
+            s += e.text() + "\n";
+        return s;
+    }
+    test::PackFolder pack;
+    std::vector<LoadError> errors;
+};
+
+TEST_F(PackTest, AssetsGetTheirFieldsAndAreEnabledTogether) {
+    writeBase(pack);
+    // "z" is defined after "b" but b's onEnable already sees z's fields.
+    pack.write("assets/b.json", R"({"assets": [
+        {"id": "b", "type": "PkCounter", "name": "Bee", "next": "z",
+         "onHit": [{"target": "z", "op": "Add", "arg": 5}], "onCount": [{"target": "a", "op": "Add"}]},
+        {"id": "z", "type": "PkCounter", "count": 7}]})");
+    auto p = load();
+    ASSERT_TRUE(p) << allErrors();
+    auto* b = world.assets().get<PkCounter>("b");
+    auto* z = world.assets().get<PkCounter>("z");
+    ASSERT_TRUE(b && z);
+    EXPECT_EQ(b->name(), "Bee");
+    EXPECT_EQ(z->name(), "z");
+    EXPECT_EQ(b->seenAtEnable, 7);
+    EXPECT_TRUE(b->isEnabled());
+    b->onHit.invoke();
+    EXPECT_EQ(z->count, 12);
+    b->onCount.invoke(3);
+    EXPECT_EQ(world.assets().get<PkCounter>("a")->count, 4);
+}
+
+TEST_F(PackTest, ScenesAreBuiltOnLoadFromTheirFragmentsInFileNameOrder) {
+    writeBase(pack);
+    pack.write("scenes/main/10-later.json", R"({"objects": [{"name": "Later"}]})");
+    pack.write("scenes/main/05/05-nested.json", R"({"objects": [
+        {"name": "Panel", "tag": "UI", "layer": 5, "active": false,
+         "transform": {"position": [1, 2, 3], "rotation": [0, 0, 90], "scale": [2, 2, 1]},
+         "children": [{"name": "Button", "components": [
+            {"type": "PkProbe", "enabled": false, "other": "Root", "counter": "a",
+             "peer": {"object": "Root", "type": "PkProbe"}, "spawn": "ball",
+             "onHit": [{"target": {"object": "Root", "type": "PkProbe"}, "op": "SetFlag", "arg": true},
+                       {"target": "a", "op": "Add", "arg": 2}]}]}]}]})");
+    pack.write("templates/t.json", R"({"templates": [{"id": "ball", "object": {"name": "Ball",
+        "components": [{"type": "PkProbe", "other": "Ball/Trail"}], "children": [{"name": "Trail"}]}}]})");
+    auto p = load();
+    ASSERT_TRUE(p) << allErrors();
+    p->start(world);
+    frames(1);
+    Scene* scene = world.scenes().activeScene();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->name, "Main");
+    ASSERT_EQ(scene->roots.size(), 3u); // 00, 05-nested, 10-later
+    EXPECT_EQ(scene->roots[0]->name(), "Root");
+    EXPECT_EQ(scene->roots[1]->name(), "Panel");
+    EXPECT_EQ(scene->roots[2]->name(), "Later");
+    SceneObject* panel = scene->roots[1];
+    EXPECT_EQ(panel->tag(), "UI");
+    EXPECT_EQ(panel->layer(), 5);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_NEAR(panel->transform().localPosition().y, 2.0f, 1e-6);
+    EXPECT_NEAR(panel->transform().localEulerAngles().z, 90.0f, 1e-3);
+    EXPECT_NEAR(panel->transform().localScale().x, 2.0f, 1e-6);
+    auto* button = panel->transform().child(0)->object().getComponent<PkProbe>();
+    auto* rootProbe = scene->roots[0]->getComponent<PkProbe>();
+    ASSERT_TRUE(button && rootProbe);
+    EXPECT_FALSE(button->enabled());
+    EXPECT_EQ(button->other.get(), scene->roots[0]);
+    EXPECT_EQ(button->peer.get(), rootProbe);
+    EXPECT_EQ(button->counter, world.assets().get<PkCounter>("a"));
+    button->onHit.invoke();
+    EXPECT_TRUE(rootProbe->flag);
+    EXPECT_EQ(world.assets().get<PkCounter>("a")->count, 3);
+
+    // Templates are built on instantiation, references inside them resolved.
+    auto* tmpl = world.assets().get<ObjectTemplate>("ball");
+    ASSERT_TRUE(tmpl);
+    EXPECT_EQ(button->spawn, tmpl);
+    SceneObject* ball = world.instantiate(*tmpl);
+    ASSERT_TRUE(ball);
+    auto* probe = ball->getComponent<PkProbe>();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->other.get(), &ball->transform().child(0)->object());
+    SceneObject* ball2 = world.instantiate(*tmpl);
+    EXPECT_NE(ball2, ball);
+    EXPECT_EQ(ball2->getComponent<PkProbe>()->other.get(), &ball2->transform().child(0)->object());
+}
+
+TEST_F(PackTest, ReferencesAreSetBeforeTheCreatedCallsRun) {
+    writeBase(pack);
+    pack.write(
+        "scenes/main/00.json",
+        R"({"objects": [{"name": "Root", "components": [{"type": "PkProbe", "counter": "a"}]}]})");
+    auto p = load();
+    ASSERT_TRUE(p) << allErrors();
+    p->start(world);
+    frames(1);
+    auto* probe = world.find("Root")->getComponent<PkProbe>();
+    EXPECT_TRUE(probe->counterSetAtAwake);
+    // Loading the scene again builds fresh objects from the same files.
+    world.scenes().loadScene("Main");
+    frames(1);
+    EXPECT_NE(world.find("Root")->getComponent<PkProbe>(), nullptr);
+    EXPECT_EQ(log.errorCount(), 0u);
+}
+
+TEST_F(PackTest, APackWithErrorsLeavesTheWorldAsItWas) {
+    writeBase(pack);
+    pack.write("assets/b.json",
+               R"({"assets": [{"id": "b", "type": "PkCounter", "next": "nobody"}]})");
+    size_t before = world.assets().size();
+    EXPECT_FALSE(load());
+    EXPECT_EQ(world.assets().size(), before);
+    EXPECT_FALSE(world.scenes().hasScene(0));
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(PackTest, FoldersAndPatternsListFilesWithoutEditingTheProject) {
+    writeBase(pack);
+    pack.write("project.json",
+               R"({"scenes": [{"name": "Main", "buildIndex": 0, "files": ["scenes/main"]}],
+        "assets": ["assets/a.json", "areas/*/assets", "extra/**/*.json"]})");
+    pack.write("areas/games/assets/g.json", R"({"assets": [{"id": "g", "type": "PkCounter"}]})");
+    pack.write("areas/speech/assets/deep/s.json",
+               R"({"assets": [{"id": "s", "type": "PkCounter"}]})");
+    pack.write("extra/one/two/x.json", R"({"assets": [{"id": "x", "type": "PkCounter"}]})");
+    pack.write("extra/readme.txt", "not content");
+    auto p = load();
+    ASSERT_TRUE(p) << allErrors();
+    for (const char* id : {"a", "g", "s", "x"})
+        EXPECT_NE(world.assets().find(id), nullptr) << id;
+}
+
+TEST_F(PackTest, OtherKindsOfFilesPlugInByRegistration) {
+    registerFileKind({"widgets", "test widgets", 50, [](const Node& root, PackContext& ctx) {
+                          auto list = root.member("widgets");
+                          for (size_t i = 0; list && i < list->size(); ++i) {
+                              auto w = list->at(i);
+                              auto asset = std::make_unique<PkCounter>();
+                              asset->count = static_cast<int>(w->member("n")->number());
+                              ctx.addAsset(*w, w->member("id")->text(), std::move(asset));
+                          }
+                      }});
+    writeBase(pack);
+    pack.write("project.json",
+               R"({"scenes": [{"name": "Main", "buildIndex": 0, "files": "scenes/main"}],
+        "assets": "assets", "widgets": "w"})");
+    pack.write("w/w.json", R"({"widgets": [{"id": "w1", "n": 4}, {"id": "a", "n": 1}]})");
+    auto p = load();
+    EXPECT_FALSE(p);
+    ASSERT_EQ(errors.size(), 1u) << allErrors();
+    EXPECT_EQ(errors[0].where, "w/w.json: /widgets/1");
+    EXPECT_NE(errors[0].message.find("duplicate asset id 'a'"), std::string::npos);
+    pack.write("w/w.json", R"({"widgets": [{"id": "w1", "n": 4}]})");
+    p = load();
+    ASSERT_TRUE(p) << allErrors();
+    EXPECT_EQ(world.assets().get<PkCounter>("w1")->count, 4);
+}
+
+// ---- broken packs ------------------------------------------------------------------
+
+struct Broken {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> files; // written over the base pack
+    const char* where;                                      // "file: /pointer"
+    const char* message;                                    // part of the message
+    std::function<void(const test::PackFolder&)> setup = {};
+};
+
+const std::vector<Broken>& brokenPacks() {
+    static const std::vector<Broken> cases = {
+        {"malformed JSON",
+         {{"assets/a.json", R"({"assets": [{"id": "a",]})"}},
+         "assets/a.json",
+         "parse error at line 1"},
+        {"malformed project file", {{"project.json", "{"}}, "project.json", "parse error"},
+        {"unknown type",
+         {{"assets/a.json", R"({"assets": [{"id": "a", "type": "Nope"}]})"}},
+         "assets/a.json: /assets/0/type",
+         "unknown type 'Nope'"},
+        {"unknown field",
+         {{"assets/a.json", R"({"assets": [{"id": "a", "type": "PkCounter", "cont": 1}]})"}},
+         "assets/a.json: /assets/0/cont",
+         "unknown field 'cont' of PkCounter"},
+        {"wrong kind of value",
+         {{"assets/a.json", R"({"assets": [{"id": "a", "type": "PkCounter", "count": "1"}]})"}},
+         "assets/a.json: /assets/0/count",
+         "expected an integer, found a text"},
+        {"dangling asset reference",
+         {{"assets/a.json", R"({"assets": [{"id": "a", "type": "PkCounter", "next": "b"}]})"}},
+         "assets/a.json: /assets/0/next",
+         "no asset with id 'b'"},
+        {"reference to an asset of another type",
+         {{"scenes/main/00.json",
+           R"({"objects": [{"name": "R", "components": [{"type": "PkProbe", "spawn": "a"}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/spawn",
+         "asset 'a' is a PkCounter, not a ObjectTemplate"},
+        {"duplicate id",
+         {{"assets/b.json", R"({"assets": [{"id": "a", "type": "PkCounter"}]})"}},
+         "assets/b.json: /assets/0/id",
+         "duplicate asset id 'a' (first defined at assets/a.json: /assets/0/id)"},
+        {"an asset without id",
+         {{"assets/a.json", R"({"assets": [{"type": "PkCounter"}]})"}},
+         "assets/a.json: /assets/0",
+         "an asset needs an \"id\""},
+        {"a component as an asset",
+         {{"assets/a.json", R"({"assets": [{"id": "a", "type": "PkProbe"}]})"}},
+         "assets/a.json: /assets/0/type",
+         "'PkProbe' is not an asset"},
+        {"path leaving the pack",
+         {{"project.json", R"({"scenes": [{"name": "M", "buildIndex": 0, "files": "../x"}]})"}},
+         "project.json: /scenes/0/files",
+         "path '../x' leaves the pack"},
+        {"absolute path",
+         {{"project.json", R"({"scenes": [{"name": "M", "buildIndex": 0, "files": "/etc"}]})"}},
+         "project.json: /scenes/0/files",
+         "absolute path '/etc'"},
+        {"hidden climb in a pattern",
+         {{"project.json",
+           R"({"scenes": [{"name": "M", "buildIndex": 0, "files": "scenes/../../*.json"}]})"}},
+         "project.json: /scenes/0/files",
+         "leaves the pack"},
+        {"symbolic link leading out",
+         {{"project.json", R"({"scenes": [{"name": "M", "buildIndex": 0, "files": "scenes/main"}],
+            "assets": "assets/link.json"})"}},
+         "project.json: /assets",
+         "leaves the pack (through a symbolic link)",
+         [](const test::PackFolder& p) {
+             std::filesystem::create_symlink("/etc/hostname",
+                                             std::filesystem::path(p.path()) / "assets/link.json");
+         }},
+        {"symbolic link inside a listed folder",
+         {},
+         "project.json: /assets",
+         "leaves the pack (through a symbolic link)",
+         [](const test::PackFolder& p) {
+             std::filesystem::create_symlink("/etc/hostname",
+                                             std::filesystem::path(p.path()) / "assets/out.json");
+         }},
+        {"missing file",
+         {{"project.json", R"({"scenes": [{"name": "M", "buildIndex": 0, "files": "scenes/main"}],
+            "assets": "assets/none.json"})"}},
+         "project.json: /assets",
+         "missing file 'assets/none.json'"},
+        {"unknown member of the project",
+         {{"project.json", R"({"scenes": [], "asets": "assets"})"}},
+         "project.json: /asets",
+         "unknown member 'asets' of the project file"},
+        {"no start scene",
+         {{"project.json", R"({"scenes": [{"name": "M", "files": "scenes/main"}]})"}},
+         "project.json: /",
+         "no start scene"},
+        {"start scene that does not exist",
+         {{"project.json",
+           R"({"scenes": [{"name": "M", "buildIndex": 0, "files": "scenes/main"}], "startScene": "X"})"}},
+         "project.json: /startScene",
+         "no such scene"},
+        {"two scenes with one build index",
+         {{"project.json", R"({"scenes": [{"name": "M", "buildIndex": 0, "files": "scenes/main"},
+                                          {"name": "N", "buildIndex": 0, "files": "scenes/other"}]})"},
+          {"scenes/other/a.json", R"({"objects": []})"}},
+         "project.json: /scenes/1/buildIndex",
+         "build index 0 is taken by scene 'M'"},
+        {"a gap in the build indices",
+         {{"project.json", R"({"scenes": [{"name": "M", "buildIndex": 0, "files": "scenes/main"},
+                                          {"name": "N", "buildIndex": 2, "files": "scenes/other"}]})"},
+          {"scenes/other/a.json", R"({"objects": []})"}},
+         "project.json: /scenes",
+         "1 is missing"},
+        {"a file in two scenes",
+         {{"project.json", R"({"scenes": [{"name": "M", "buildIndex": 0, "files": "scenes/main"},
+                                          {"name": "N", "files": "scenes/main/00.json"}]})"}},
+         "project.json: /scenes/1/files",
+         "listed both as a fragment of scene 'M'"},
+        {"unknown component type",
+         {{"scenes/main/00.json",
+           R"({"objects": [{"name": "R", "components": [{"type": "Nope"}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/type",
+         "unknown type 'Nope'"},
+        {"an asset type as a component",
+         {{"scenes/main/00.json",
+           R"({"objects": [{"name": "R", "components": [{"type": "PkCounter"}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/type",
+         "'PkCounter' is not a component"},
+        {"dangling object path",
+         {{"scenes/main/00.json",
+           R"({"objects": [{"name": "R", "components": [{"type": "PkProbe", "other": "R/X"}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/other",
+         "no scene object at path 'R/X'"},
+        {"component missing on the object",
+         {{"scenes/main/00.json", R"({"objects": [{"name": "R", "components": [{"type": "PkProbe",
+            "onHit": [{"target": {"object": "R", "type": "Camera"}, "op": "SetFlag"}]}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/onHit/0",
+         "scene object 'R' has no Camera"},
+        {"unknown operation",
+         {{"scenes/main/00.json", R"({"objects": [{"name": "R", "components": [{"type": "PkProbe",
+            "onHit": [{"target": "a", "op": "Fly"}]}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/onHit/0",
+         "PkCounter has no operation 'Fly'"},
+        {"wrong static argument",
+         {{"scenes/main/00.json", R"({"objects": [{"name": "R", "components": [{"type": "PkProbe",
+            "onHit": [{"target": "a", "op": "Add", "arg": "two"}]}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/onHit/0",
+         "PkCounter.Add(int) does not take this argument"},
+        {"scene object without a name",
+         {{"scenes/main/00.json", R"({"objects": [{"tag": "x"}]})"}},
+         "scenes/main/00.json: /objects/0",
+         "a scene object needs a \"name\""},
+        {"unknown member of a scene object",
+         {{"scenes/main/00.json", R"({"objects": [{"name": "R", "colour": 1}]})"}},
+         "scenes/main/00.json: /objects/0/colour",
+         "unknown member 'colour' of a scene object"},
+        {"layer out of range",
+         {{"scenes/main/00.json", R"({"objects": [{"name": "R", "layer": 40}]})"}},
+         "scenes/main/00.json: /objects/0/layer",
+         "layer 40 is outside 0..31"},
+        {"bad transform",
+         {{"scenes/main/00.json",
+           R"({"objects": [{"name": "R", "transform": {"position": [1]}}]})"}},
+         "scenes/main/00.json: /objects/0/transform/position",
+         "expected a vector [x, y, z]"},
+        {"error inside a template",
+         {{"templates/t.json", R"({"templates": [{"id": "t", "object": {"name": "T",
+            "components": [{"type": "PkProbe", "other": "T/Nope"}]}}]})"}},
+         "templates/t.json: /templates/0/object/components/0/other",
+         "no scene object at path 'T/Nope'"},
+        {"template given in an asset file",
+         {{"assets/a.json", R"({"assets": [{"id": "a", "type": "ObjectTemplate"}]})"}},
+         "assets/a.json: /assets/0/type",
+         "object templates are defined in template files"},
+        {"scene objects are not reachable from assets",
+         {{"assets/a.json",
+           R"({"assets": [{"id": "a", "type": "PkCounter", "onHit": [{"target": {"object": "Root"},
+            "op": "SetFlag"}]}]})"}},
+         "assets/a.json: /assets/0/onHit/0",
+         "no scene object at path 'Root'"},
+    };
+    return cases;
+}
+
+TEST_F(PackTest, EveryKindOfBrokenPackIsReportedWithFileAndPointer) {
+    for (const Broken& c : brokenPacks()) {
+        SCOPED_TRACE(c.what);
+        test::PackFolder broken;
+        writeBase(broken);
+        for (auto& [file, text] : c.files)
+            broken.write(file, text);
+        if (c.setup)
+            c.setup(broken);
+        World w;
+        std::vector<LoadError> errs;
+        EXPECT_FALSE(Pack::load(w, broken.path(), errs));
+        bool found = false;
+        std::string all;
+        for (auto& e : errs) {
+            all += e.text() + "\n";
+            found = found || (e.where == c.where && e.message.find(c.message) != std::string::npos);
+        }
+        EXPECT_TRUE(found) << "wanted " << c.where << ": ..." << c.message << "...\ngot:\n" << all;
+    }
+}
+
+TEST_F(PackTest, AllErrorsAreReportedNotJustTheFirst) {
+    writeBase(pack);
+    pack.write("assets/a.json",
+               R"({"assets": [{"id": "a", "type": "PkCounter", "count": "x", "next": "q"},
+        {"id": "b", "type": "Nope"}]})");
+    pack.write("assets/c.json", "[1,");
+    pack.write("scenes/main/00.json",
+               R"({"objects": [{"name": "R", "components": [{"type": "PkProbe", "other": "T"}]},
+        {"name": "S", "layer": -1}]})");
+    EXPECT_FALSE(load());
+    EXPECT_EQ(errors.size(), 6u) << allErrors();
+}
+
+} // namespace
