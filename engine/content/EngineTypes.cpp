@@ -5,6 +5,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "engine/scene/World.h"
 
 namespace engine::content {
 
@@ -37,3 +38,18 @@ namespace {
 
 // Templates come from template files; the type is named so that fields can refer to one.
 ROOMQUEST_REGISTER(engine::ObjectTemplate, "ObjectTemplate") {}
+
+// Scene objects and components as targets of callback lists.
+ROOMQUEST_REGISTER(engine::SceneObject, "SceneObject") {
+    using engine::SceneObject;
+    t.op("SetActive", &SceneObject::setActive);
+    t.op("SetTag", [](SceneObject& o, std::string tag) { o.setTag(std::move(tag)); });
+    t.op("Destroy", [](SceneObject& o) { o.world().destroy(&o); });
+}
+
+ROOMQUEST_REGISTER(engine::Component, "Component") {
+    using engine::Component;
+    t.op("SetEnabled", &Component::setEnabled);
+    t.op("SetActive", [](Component& c, bool active) { c.object().setActive(active); });
+    t.op("Destroy", [](Component& c) { c.world().destroy(&c); });
+}

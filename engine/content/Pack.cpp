@@ -341,7 +341,7 @@ private:
             error(*typeNode, "'" + t->name + "' is not a component");
             return;
         }
-        if (!t->create) {
+        if (!t->create || t->type == typeid(Component)) {
             error(*typeNode, "'" + t->name + "' cannot be made (it is abstract)");
             return;
         }

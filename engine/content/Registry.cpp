@@ -432,7 +432,8 @@ Object* resolveRef(const RefSpec& spec, LoadContext& ctx, const std::string& whe
     if (!spec.asset.empty()) {
         Asset* a = ctx.asset(spec.asset);
         if (!a) {
-            ctx.errorAt(where, "no asset with id '" + spec.asset + "'");
+            std::string hint = ctx.sceneObject(spec.asset) ? " (write a scene object as {\"object\": \"" + spec.asset + "\"})" : "";
+            ctx.errorAt(where, "no asset with id '" + spec.asset + "'" + hint);
             return nullptr;
         }
         if (!isWanted(a)) {
@@ -590,6 +591,13 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
             return;
         }
         auto candidates = reg.ops(*info, opName, info->fromObject ? info->fromObject(t) : nullptr);
+        // Every component has the operations of Component (SetEnabled...), whether or
+        // not its registration names that base.
+        const TypeInfo* common = dynamic_cast<Component*>(t) ? reg.find(typeid(Component)) : nullptr;
+        if (common && common != info && !reg.derivesFrom(*info, typeid(Component))) {
+            auto more = reg.ops(*common, opName, common->fromObject(t));
+            candidates.insert(candidates.end(), more.begin(), more.end());
+        }
         if (candidates.empty()) {
             std::vector<std::string> names;
             for (const TypeInfo* ti = info; ti;) {
@@ -597,6 +605,9 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
                     names.push_back(op.name);
                 ti = ti->bases.empty() ? nullptr : reg.find(ti->bases.front().type);
             }
+            if (common && common != info)
+                for (auto& op : common->ops)
+                    names.push_back(op.name);
             ctx.errorAt(where, info->name + " has no operation '" + opName + "' (operations: " + joinNames(names) + ")");
             return;
         }

@@ -1,4 +1,5 @@
 #include "engine/content/Pack.h"
+#include "engine/input/Camera.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "tests/engine/content/PackFolder.h"
 #include "tests/support/TestWorld.h"
@@ -176,6 +177,23 @@ TEST_F(PackTest, ReferencesAreSetBeforeTheCreatedCallsRun) {
     frames(1);
     EXPECT_NE(world.find("Root")->getComponent<PkProbe>(), nullptr);
     EXPECT_EQ(log.errorCount(), 0u);
+}
+
+TEST_F(PackTest, CallbacksReachSceneObjectsAndEveryComponent) {
+    writeBase(pack);
+    pack.write("scenes/main/00.json", R"({"objects": [
+        {"name": "Root", "components": [{"type": "PkProbe", "onHit": [
+            {"target": {"object": "Root/Lamp"}, "op": "SetActive", "arg": false},
+            {"target": {"object": "Root/Cam", "type": "Camera"}, "op": "SetEnabled", "arg": false}]}],
+         "children": [{"name": "Lamp"}, {"name": "Cam", "components": [{"type": "Camera"}]}]}]})");
+    auto p = load();
+    ASSERT_TRUE(p) << allErrors();
+    p->start(world);
+    frames(1);
+    SceneObject* root = world.find("Root");
+    root->getComponent<PkProbe>()->onHit.invoke();
+    EXPECT_FALSE(root->transform().child(0)->object().activeSelf());
+    EXPECT_FALSE(root->transform().child(1)->object().getComponent<Camera>()->enabled());
 }
 
 TEST_F(PackTest, APackWithErrorsLeavesTheWorldAsItWas) {
@@ -402,6 +420,11 @@ const std::vector<Broken>& brokenPacks() {
          {{"assets/a.json", R"({"assets": [{"id": "a", "type": "ObjectTemplate"}]})"}},
          "assets/a.json: /assets/0/type",
          "object templates are defined in template files"},
+        {"a scene object written as an asset id",
+         {{"scenes/main/00.json", R"({"objects": [{"name": "R", "components": [{"type": "PkProbe",
+            "onHit": [{"target": "R", "op": "SetActive", "arg": true}]}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/onHit/0",
+         "no asset with id 'R' (write a scene object as"},
         {"scene objects are not reachable from assets",
          {{"assets/a.json",
            R"({"assets": [{"id": "a", "type": "PkCounter", "onHit": [{"target": {"object": "Root"},
