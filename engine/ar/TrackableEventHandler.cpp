@@ -33,17 +33,17 @@ std::string TrackableEventHandler::trackableName() const {
 void TrackableEventHandler::onTrackableStatusChanged(TrackableStatus /*previous*/,
                                                      TrackableStatus current) {
     if (isFound(current))
-        onTrackingFound();
+        targetFound();
     else
-        onTrackingLost();
+        targetLost();
 }
 
-void TrackableEventHandler::onTrackingFound() {
+void TrackableEventHandler::targetFound() {
     for (Transform* child : transform().children())
         child->object().setActive(true);
 }
 
-void TrackableEventHandler::onTrackingLost() {
+void TrackableEventHandler::targetLost() {
     for (Transform* child : transform().children())
         child->object().setActive(false);
 }

@@ -2,19 +2,18 @@
 // The base of components that react to their image target being found or lost. At
 // its first frame it finds the ImageTargetBehaviour on its own object and follows its
 // status changes until it is destroyed: a change to detected, tracked or extended
-// tracked calls onTrackingFound, a change to any other status onTrackingLost.
+// tracked calls targetFound, a change to any other status targetLost.
 //
 // The base's own reaction shows the object's children when found and hides them when
 // lost; subclasses replace it by overriding both.
 
 #include "engine/ar/ArTypes.h"
+#include "engine/ar/ImageTargetBehaviour.h"
 #include "engine/scene/Component.h"
 
 #include <string>
 
 namespace engine::ar {
-
-class ImageTargetBehaviour;
 
 class TrackableEventHandler : public Component {
 public:
@@ -28,8 +27,8 @@ public:
     void onTrackableStatusChanged(TrackableStatus previous, TrackableStatus current);
 
 protected:
-    virtual void onTrackingFound();
-    virtual void onTrackingLost();
+    virtual void targetFound();
+    virtual void targetLost();
 
 private:
     Ref<ImageTargetBehaviour> trackable_;

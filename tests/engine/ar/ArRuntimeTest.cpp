@@ -21,8 +21,8 @@ struct Listener : Object {
 // Records what the base reports.
 struct Handler : TrackableEventHandler {
     std::vector<std::string>* journal = nullptr;
-    void onTrackingFound() override { journal->push_back(trackableName() + " found"); }
-    void onTrackingLost() override { journal->push_back(trackableName() + " lost"); }
+    void targetFound() override { journal->push_back(trackableName() + " found"); }
+    void targetLost() override { journal->push_back(trackableName() + " lost"); }
 };
 
 class Runtime : public test::TestWorld {
