@@ -13,6 +13,12 @@ Ticks AudioSource::length() const {
     return clip ? secondsToTicks(clip->lengthSeconds()) : 0;
 }
 
+float AudioSource::time() const {
+    if (clip && playback_.position >= length())
+        return clip->length();
+    return static_cast<float>(ticksToSeconds(playback_.position));
+}
+
 void AudioSource::awake() {
     if (playOnAwake)
         play();

@@ -25,8 +25,8 @@ public:
     void pause();
     void unPause();
     bool isPlaying() const { return playback_.playing; }
-    // Seconds into the clip.
-    float time() const { return static_cast<float>(ticksToSeconds(playback_.position)); }
+    // Seconds into the clip; exactly the clip's length once it has run to its end.
+    float time() const;
     // Clamped to the clip.
     void setTime(float seconds);
 

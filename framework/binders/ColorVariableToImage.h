@@ -1,0 +1,31 @@
+#pragma once
+// Copies a colour variable into a UI image's colour on every set of the variable,
+// once at start (initOnStart) and every frame while isRealTime. With
+// currentComponent the image is always the own one.
+
+#include "engine/ui/Image.h"
+#include "framework/binders/ChangeSubscription.h"
+#include "framework/variables/ColorVariable.h"
+
+namespace game {
+
+class ColorVariableToImage : public engine::Component {
+public:
+    engine::Ref<engine::Image> image;
+    ColorVariable* color = nullptr;
+    bool isRealTime = false;
+    bool initOnStart = true;
+    bool currentComponent = false;
+
+    void UpdateColor();
+
+    void onEnable() override;
+    void onDisable() override { subscription_.stop(); }
+    void start() override;
+    void update() override;
+
+private:
+    ChangeSubscription<> subscription_;
+};
+
+} // namespace game

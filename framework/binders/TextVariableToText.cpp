@@ -1,0 +1,36 @@
+#include "framework/binders/TextVariableToText.h"
+
+#include "engine/content/Registry.h"
+#include "framework/variables/WiringError.h"
+
+namespace game {
+
+void TextVariableToText::UpdateText() {
+    if (!myText || !variable) {
+        logWiringError(*this, "TextVariableToText",
+                       !variable ? "variable is not set"
+                                 : "myText is not set and there is no own text");
+        return;
+    }
+    myText->text = variable->Value();
+}
+
+void TextVariableToText::onEnable() {
+    subscription_.listen(variable ? &variable->onChange : nullptr, this,
+                         &TextVariableToText::UpdateText);
+}
+
+void TextVariableToText::start() {
+    if (!myText)
+        myText = getComponent<engine::Text>();
+    UpdateText();
+}
+
+} // namespace game
+
+ROOMQUEST_REGISTER(game::TextVariableToText, "TextVariableToText") {
+    using game::TextVariableToText;
+    t.field("myText", &TextVariableToText::myText);
+    t.field("variable", &TextVariableToText::variable);
+    t.op("UpdateText", &TextVariableToText::UpdateText);
+}
