@@ -1,3 +1,5 @@
+#include "engine/animation/Animator.h"
+#include "framework/variables/AnimatorVariable.h"
 #include "framework/variables/BoolVariable.h"
 #include "framework/variables/ColorVariable.h"
 #include "framework/variables/FloatReference.h"
@@ -5,7 +7,9 @@
 #include "framework/variables/IntReference.h"
 #include "framework/variables/IntVariable.h"
 #include "framework/variables/MinMaxVariable.h"
+#include "framework/variables/SceneObjectVariable.h"
 #include "framework/variables/StringVariable.h"
+#include "framework/variables/TransformVariable.h"
 #include "framework/variables/Vector2ArrayVariable.h"
 #include "framework/variables/Vector3Reference.h"
 #include "tests/support/TestWorld.h"
@@ -211,6 +215,24 @@ TEST_F(Variables, ReferencesReadConstantOrVariable) {
     EXPECT_TRUE(snapshot.UseConstant);
     EXPECT_EQ(snapshot.Variable, nullptr);
     EXPECT_EQ(snapshot.Value(), (engine::Vec3{1, 2, 3}));
+}
+
+TEST_F(Variables, SceneSideContentsReadUnsetOnceDestroyed) {
+    auto* obj = world.createObject("held");
+    auto* animator = obj->addComponent<engine::Animator>();
+    auto* so = world.assets().create<SceneObjectVariable>("so");
+    auto* tr = world.assets().create<TransformVariable>("tr");
+    auto* an = world.assets().create<AnimatorVariable>("an");
+    so->SetValue(obj);
+    tr->SetValue(&obj->transform());
+    an->SetValue(animator);
+    EXPECT_EQ(so->Value().get(), obj);
+    EXPECT_EQ(tr->Value().get(), &obj->transform());
+    EXPECT_EQ(an->Value().get(), animator);
+    world.destroyImmediate(obj);
+    EXPECT_FALSE(so->Value());
+    EXPECT_FALSE(tr->Value());
+    EXPECT_FALSE(an->Value());
 }
 
 TEST_F(Variables, MinMaxClampsItsFraction) {
