@@ -187,6 +187,13 @@ TEST_F(Variables, ArrayIndexOutsideIsReportedNotFatal) {
     points->setAt(-1, {9, 9});
     EXPECT_EQ(log.errorCount(), 2u);
     EXPECT_TRUE(log.containsError("points"));
+
+    // The authored array is not written through the current one.
+    points->DefaultValue = {{1, 1}};
+    points->Reset();
+    points->setAt(0, {8, 8});
+    points->Reset();
+    EXPECT_EQ(points->Value(), (std::vector<engine::Vec2>{{1, 1}}));
 }
 
 TEST_F(Variables, ReferencesReadConstantOrVariable) {
