@@ -28,7 +28,8 @@ ROOMQUEST_REGISTER(engine::Image, "Image") {
     using engine::Image;
     t.base<engine::Graphic>();
     t.field("sprite", &Image::sprite);
-    t.field("type", &Image::type);
+    // "type" names the component in content, so the image kind is written "imageType".
+    t.field("imageType", &Image::type);
     t.field("fillMethod", &Image::fillMethod);
     t.field("fillOrigin", &Image::fillOrigin);
     t.field("fillClockwise", &Image::fillClockwise);
