@@ -13,11 +13,6 @@ void ColorVariableToImage::UpdateColor() {
     image->color = color->Value();
 }
 
-void ColorVariableToImage::onEnable() {
-    subscription_.listen(color ? &color->onChange : nullptr, this,
-                         &ColorVariableToImage::UpdateColor);
-}
-
 void ColorVariableToImage::start() {
     if (currentComponent)
         image = getComponent<engine::Image>();

@@ -4,12 +4,12 @@
 // currentComponent the image is always the own one.
 
 #include "engine/ui/Image.h"
-#include "framework/binders/ChangeSubscription.h"
+#include "framework/binders/VariableBinder.h"
 #include "framework/variables/ColorVariable.h"
 
 namespace game {
 
-class ColorVariableToImage : public engine::Component {
+class ColorVariableToImage : public VariableBinder {
 public:
     engine::Ref<engine::Image> image;
     ColorVariable* color = nullptr;
@@ -19,13 +19,12 @@ public:
 
     void UpdateColor();
 
-    void onEnable() override;
-    void onDisable() override { subscription_.stop(); }
     void start() override;
     void update() override;
 
-private:
-    ChangeSubscription<> subscription_;
+protected:
+    engine::CallbackList<>* boundNotice() override { return color ? &color->onChange : nullptr; }
+    void refresh() override { UpdateColor(); }
 };
 
 } // namespace game

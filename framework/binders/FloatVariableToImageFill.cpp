@@ -15,11 +15,6 @@ void FloatVariableToImageFill::UpdateValue() {
     myImage->setFillAmount(value->Value());
 }
 
-void FloatVariableToImageFill::onEnable() {
-    subscription_.listen(value ? &value->onChange : nullptr, this,
-                         &FloatVariableToImageFill::UpdateValue);
-}
-
 void FloatVariableToImageFill::start() {
     if (!myImage)
         myImage = getComponent<engine::Image>();

@@ -15,11 +15,6 @@ void FloatVariableToSlider::UpdateValue() {
     mySlider->setValue(value->Value());
 }
 
-void FloatVariableToSlider::onEnable() {
-    subscription_.listen(value ? &value->onChange : nullptr, this,
-                         &FloatVariableToSlider::UpdateValue);
-}
-
 void FloatVariableToSlider::start() {
     if (!mySlider)
         mySlider = getComponent<engine::Slider>();

@@ -3,24 +3,23 @@
 // slider notifies its own listeners when the value changes).
 
 #include "engine/ui/Slider.h"
-#include "framework/binders/ChangeSubscription.h"
+#include "framework/binders/VariableBinder.h"
 #include "framework/variables/FloatVariable.h"
 
 namespace game {
 
-class FloatVariableToSlider : public engine::Component {
+class FloatVariableToSlider : public VariableBinder {
 public:
     engine::Ref<engine::Slider> mySlider;
     FloatVariable* value = nullptr;
 
     void UpdateValue();
 
-    void onEnable() override;
-    void onDisable() override { subscription_.stop(); }
     void start() override;
 
-private:
-    ChangeSubscription<> subscription_;
+protected:
+    engine::CallbackList<>* boundNotice() override { return value ? &value->onChange : nullptr; }
+    void refresh() override { UpdateValue(); }
 };
 
 } // namespace game

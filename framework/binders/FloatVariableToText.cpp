@@ -23,11 +23,6 @@ void FloatVariableToText::UpdateText() {
         text->text = prefixe + *shown;
 }
 
-void FloatVariableToText::onEnable() {
-    subscription_.listen(value ? &value->onChange : nullptr, this,
-                         &FloatVariableToText::UpdateText);
-}
-
 void FloatVariableToText::start() {
     if (initOnStart)
         UpdateText();

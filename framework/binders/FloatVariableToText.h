@@ -5,14 +5,14 @@
 // Refreshed on every set of the variable and once at start (initOnStart).
 
 #include "engine/ui/Text.h"
-#include "framework/binders/ChangeSubscription.h"
+#include "framework/binders/VariableBinder.h"
 #include "framework/variables/FloatVariable.h"
 
 #include <string>
 
 namespace game {
 
-class FloatVariableToText : public engine::Component {
+class FloatVariableToText : public VariableBinder {
 public:
     engine::Ref<engine::Text> text;
     FloatVariable* value = nullptr;
@@ -24,12 +24,11 @@ public:
 
     void UpdateText();
 
-    void onEnable() override;
-    void onDisable() override { subscription_.stop(); }
     void start() override;
 
-private:
-    ChangeSubscription<> subscription_;
+protected:
+    engine::CallbackList<>* boundNotice() override { return value ? &value->onChange : nullptr; }
+    void refresh() override { UpdateText(); }
 };
 
 } // namespace game

@@ -13,10 +13,6 @@ void IntVariableToText::UpdateText() {
         text->text = prefixe + *shown;
 }
 
-void IntVariableToText::onEnable() {
-    subscription_.listen(value ? &value->onChange : nullptr, this, &IntVariableToText::UpdateText);
-}
-
 void IntVariableToText::start() {
     if (initOnStart)
         UpdateText();

@@ -4,14 +4,14 @@
 // every frame while isRealTime.
 
 #include "engine/ui/Text.h"
-#include "framework/binders/ChangeSubscription.h"
+#include "framework/binders/VariableBinder.h"
 #include "framework/variables/IntVariable.h"
 
 #include <string>
 
 namespace game {
 
-class IntVariableToText : public engine::Component {
+class IntVariableToText : public VariableBinder {
 public:
     engine::Ref<engine::Text> text;
     IntVariable* value = nullptr;
@@ -22,13 +22,12 @@ public:
 
     void UpdateText();
 
-    void onEnable() override;
-    void onDisable() override { subscription_.stop(); }
     void start() override;
     void update() override;
 
-private:
-    ChangeSubscription<> subscription_;
+protected:
+    engine::CallbackList<>* boundNotice() override { return value ? &value->onChange : nullptr; }
+    void refresh() override { UpdateText(); }
 };
 
 } // namespace game

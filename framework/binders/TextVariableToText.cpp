@@ -15,11 +15,6 @@ void TextVariableToText::UpdateText() {
     myText->text = variable->Value();
 }
 
-void TextVariableToText::onEnable() {
-    subscription_.listen(variable ? &variable->onChange : nullptr, this,
-                         &TextVariableToText::UpdateText);
-}
-
 void TextVariableToText::start() {
     if (!myText)
         myText = getComponent<engine::Text>();

@@ -2,24 +2,25 @@
 // Shows a string variable in a text, on every set of the variable and once at start.
 
 #include "engine/ui/Text.h"
-#include "framework/binders/ChangeSubscription.h"
+#include "framework/binders/VariableBinder.h"
 #include "framework/variables/StringVariable.h"
 
 namespace game {
 
-class TextVariableToText : public engine::Component {
+class TextVariableToText : public VariableBinder {
 public:
     engine::Ref<engine::Text> myText;
     StringVariable* variable = nullptr;
 
     void UpdateText();
 
-    void onEnable() override;
-    void onDisable() override { subscription_.stop(); }
     void start() override;
 
-private:
-    ChangeSubscription<> subscription_;
+protected:
+    engine::CallbackList<>* boundNotice() override {
+        return variable ? &variable->onChange : nullptr;
+    }
+    void refresh() override { UpdateText(); }
 };
 
 } // namespace game
