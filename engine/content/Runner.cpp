@@ -173,7 +173,7 @@ int run(const CommandArgs& args) {
     registerOption({.name = "--script",
                     .value = "FILE",
                     .help = "the timed input steps to play (a JSON list, see below)",
-                    .commands = {"run", "check"},
+                    .commands = {"run", "check", "play"},
                     .check = [](const std::string& v) {
                         return v.empty() ? std::string("give a file") : std::string();
                     }});
@@ -181,8 +181,9 @@ int run(const CommandArgs& args) {
                     .value = "S",
                     .help = "how long to run, in seconds of the virtual clock\n(default: the "
                             "script's last step + 1, "
-                            "or 10 without a script)",
-                    .commands = {"run"},
+                            "or 10 without a script);\nin play, of the real clock "
+                            "(default: until the window closes)",
+                    .commands = {"run", "play"},
                     .check = [](const std::string& v) { return checkNumber(v, 0, 1e7); }});
     registerOption({.name = "--seed",
                     .value = "N",
