@@ -53,9 +53,13 @@ int check(const CommandArgs& args) {
     const std::string& folder = args.positional.front();
     std::vector<LoadError> scriptErrors, packErrors;
     bool scriptFailed = false;
-    loadScript(args, scriptErrors, scriptFailed);
+    auto script = loadScript(args, scriptErrors, scriptFailed);
     World world;
     auto pack = Pack::load(world, folder, packErrors);
+    if (pack && script) {
+        Session session{world, nullptr, folder, &args, {}, {}};
+        scriptFailed = !script->checkAfterLoad(session, scriptErrors);
+    }
     if (!pack || scriptFailed) {
         printErrors(*args.err, folder, packErrors, scriptErrors);
         return 1;
@@ -108,6 +112,12 @@ int run(const CommandArgs& args) {
     world.log().addSink(&errorLines);
     auto pack = Pack::load(world, folder, packErrors);
     if (!pack) {
+        world.log().removeSink(&sink);
+        world.log().removeSink(&errorLines);
+        printErrors(*args.err, folder, packErrors, scriptErrors);
+        return 1;
+    }
+    if (script && !script->checkAfterLoad(session, scriptErrors)) {
         world.log().removeSink(&sink);
         world.log().removeSink(&errorLines);
         printErrors(*args.err, folder, packErrors, scriptErrors);

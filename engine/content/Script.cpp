@@ -1,6 +1,7 @@
 #include "engine/content/Script.h"
 
 #include "engine/content/JsonNode.h"
+#include "engine/content/Registry.h"
 #include "engine/device/Device.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/World.h"
@@ -112,6 +113,10 @@ bool StepReader::point(const std::string& name, Vec2& out, bool required) {
     out = {static_cast<float>(m->at(0)->number()), static_cast<float>(m->at(1)->number())};
     note(name, "[" + formatNumber(out.x) + ", " + formatNumber(out.y) + "]");
     return true;
+}
+
+void StepReader::checkAfterLoad(const Node& at, Check check) {
+    checks_.emplace_back(file_ + ": " + at.pointer(), std::move(check));
 }
 
 void StepReader::finish() {
@@ -329,6 +334,83 @@ std::optional<KeyCode> keyStep(StepReader& r) {
                               return nullptr;
                           return [paused](Session& s) { s.world.setApplicationPaused(paused); };
                       }});
+    registerStepKind(
+        {"call", "target, op, arg (none)",
+         "calls an operation of an asset, as a callback list would: {\"target\": \"go\", \"op\": "
+         "\"Raise\"}",
+         [](StepReader& r) -> StepAction {
+             std::string target, op;
+             bool ok = r.text("target", target);
+             ok = r.text("op", op) && ok;
+             Arg arg;
+             bool hasArg = false;
+             if (auto a = r.member("arg", false)) {
+                 hasArg = true;
+                 if (a->isBool())
+                     arg = a->boolean();
+                 else if (a->isNumber() && a->isInteger())
+                     arg = static_cast<int>(a->number());
+                 else if (a->isNumber())
+                     arg = static_cast<float>(a->number());
+                 else if (a->isString())
+                     arg = a->text();
+                 else
+                     r.error(*a, "a static argument is a bool, number or text");
+             }
+             if (!ok || r.failed())
+                 return nullptr;
+             auto call = std::make_shared<std::function<bool()>>();
+             r.checkAfterLoad(r.node(), [=](Session& s) -> std::string {
+                 Asset* asset = s.world.assets().find(target);
+                 if (!asset)
+                     return "no asset with id '" + target + "'";
+                 auto& reg = Registry::instance();
+                 const TypeInfo* info = reg.typeOf(*asset);
+                 if (!info)
+                     return "asset '" + target + "' has no operations for content";
+                 for (auto& [o, self] : reg.ops(*info, op, info->fromObject(asset))) {
+                     bool fits = hasArg ? o->params.size() == 1 : o->params.empty();
+                     if (!fits)
+                         continue;
+                     const OpInfo* chosen = o;
+                     void* me = self;
+                     *call = [chosen, me, arg, hasArg]() {
+                         return chosen->call(me, hasArg ? std::span<const Arg>(&arg, 1)
+                                                        : std::span<const Arg>());
+                     };
+                     // The argument must fit the parameter, as now.
+                     if (hasArg && !std::holds_alternative<std::monostate>(arg)) {
+                         bool kindFits = false;
+                         switch (o->params[0].kind) {
+                         case ArgKind::Bool:
+                             kindFits = std::holds_alternative<bool>(arg);
+                             break;
+                         case ArgKind::Int:
+                             kindFits = std::holds_alternative<int>(arg);
+                             break;
+                         case ArgKind::Float:
+                             kindFits = std::holds_alternative<float>(arg) ||
+                                        std::holds_alternative<int>(arg);
+                             break;
+                         case ArgKind::Text:
+                             kindFits = std::holds_alternative<std::string>(arg);
+                             break;
+                         default:
+                             break;
+                         }
+                         if (!kindFits)
+                             continue;
+                     }
+                     return {};
+                 }
+                 return info->name + " has no operation '" + op + "' taking " +
+                        (hasArg ? "this argument" : "no argument");
+             });
+             return [call, target, op](Session& s) {
+                 if (!*call || !(*call)())
+                     s.world.log().error("script: " + target + "." + op + " could not be called");
+             };
+         }});
     registerStepKind({"quit", "", "ends the run", [](StepReader&) -> StepAction {
                           return [](Session& s) { s.world.device().quit(); };
                       }});
@@ -403,6 +485,8 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
             continue;
         script.steps_.push_back(
             {secondsToTicks(seconds), kind->name, reader.description(), std::move(action)});
+        for (auto& c : reader.takeChecks())
+            script.checks_.push_back(std::move(c));
     }
     if (errors.size() > before)
         return std::nullopt;
@@ -420,6 +504,17 @@ std::optional<Script> Script::load(const std::string& path, std::vector<LoadErro
     std::ostringstream s;
     s << in.rdbuf();
     return parse(s.str(), path, errors);
+}
+
+bool Script::checkAfterLoad(Session& session, std::vector<LoadError>& errors) const {
+    bool ok = true;
+    for (auto& [where, check] : checks_) {
+        if (std::string problem = check(session); !problem.empty()) {
+            errors.push_back({where, problem});
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 void Script::runDue(Ticks time, Session& session) {

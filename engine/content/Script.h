@@ -46,6 +46,12 @@ public:
     const std::string& description() const { return description_; }
     void finish(); // reports unread members
 
+    // A check of the step against the loaded pack (an asset id it names...), run
+    // before the first frame: returns what is wrong, or empty. Reported at `at`.
+    using Check = std::function<std::string(Session&)>;
+    void checkAfterLoad(const Node& at, Check check);
+    std::vector<std::pair<std::string, Check>> takeChecks() { return std::move(checks_); }
+
 private:
     void note(const std::string& name, const std::string& value);
     const Node& step_;
@@ -54,6 +60,7 @@ private:
     std::vector<std::string> read_;
     std::string description_;
     bool failed_ = false;
+    std::vector<std::pair<std::string, Check>> checks_;
 };
 
 using StepAction = std::function<void(Session&)>;
@@ -87,11 +94,14 @@ public:
     // Time of the last step.
     Ticks end() const { return steps_.empty() ? 0 : steps_.back().at; }
     bool done() const { return next_ >= steps_.size(); }
+    // Checks the steps against the loaded pack; false with every problem in `errors`.
+    bool checkAfterLoad(Session& session, std::vector<LoadError>& errors) const;
     // Runs, in order, the steps due at or before `time` that have not run, logging each.
     void runDue(Ticks time, Session& session);
 
 private:
     std::vector<Step> steps_;
+    std::vector<std::pair<std::string, StepReader::Check>> checks_;
     size_t next_ = 0;
 };
 
