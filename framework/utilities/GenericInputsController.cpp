@@ -60,20 +60,6 @@ void GenericInputsController::update() {
 
 } // namespace game
 
-namespace {
-
-// The key table by name ("A", "Space", "Mouse0"...), for every key field of content.
-[[maybe_unused]] const bool kKeyCodesRegistered = [] {
-    engine::content::EnumInfo info;
-    info.name = "KeyCode";
-    for (int i = 0; i < static_cast<int>(engine::KeyCode::Count); ++i)
-        info.members.emplace_back(std::string(engine::keyName(static_cast<engine::KeyCode>(i))), i);
-    engine::content::Registry::instance().addEnum(typeid(engine::KeyCode), std::move(info));
-    return true;
-}();
-
-} // namespace
-
 ROOMQUEST_REGISTER_ENUM(game::GenericInputMode, "GenericInputMode",
                         {{"keep", game::GenericInputMode::keep},
                          {"up", game::GenericInputMode::up},
