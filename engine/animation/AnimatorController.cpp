@@ -124,6 +124,14 @@ const char* modeName(AnimatorConditionMode mode) {
 void AnimatorController::prepare() {
     if (prepared_)
         return;
+    resolve([this](const std::string& problem) { this->report(problem); });
+}
+
+void AnimatorController::check(const std::function<void(const std::string&)>& report) {
+    resolve(report);
+}
+
+void AnimatorController::resolve(const std::function<void(const std::string&)>& report) {
     prepared_ = true;
     resolved_.clear();
     entry_ = -1;
@@ -162,9 +170,6 @@ void AnimatorController::prepare() {
             if (!(e.time >= 0 && e.time <= static_cast<float>(r.length)))
                 report(cat("state '", s.name, "': animation event '", e.function, "' at ", e.time,
                            " s lies outside the state's length of ", r.length, " s"));
-        for (size_t h = 0; h < s.hooks.size(); ++h)
-            if (!s.hooks[h])
-                report(cat("state '", s.name, "': hook ", h, " is empty"));
     }
 
     if (entryState.empty()) {

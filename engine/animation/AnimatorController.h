@@ -21,6 +21,7 @@
 #include "engine/animation/StateHook.h"
 #include "engine/core/Asset.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,7 +73,7 @@ struct AnimatorState {
     float length = 1;
     float speed = 1;
     bool loop = false;
-    std::vector<std::unique_ptr<StateHook>> hooks;
+    std::vector<std::unique_ptr<StateHook>> hooks; // empty slots are skipped
     std::vector<AnimationEvent> events;
 
     AnimatorState() = default;
@@ -143,8 +144,12 @@ public:
     }
     // Forces the next prepare() to check the graph again (after editing the fields).
     void invalidate() { prepared_ = false; }
+    // Checks and resolves the graph now, handing each problem to `report` instead of
+    // the log (the pack loader reports them as load errors).
+    void check(const std::function<void(const std::string&)>& report);
 
 private:
+    void resolve(const std::function<void(const std::string&)>& report);
     void report(const std::string& problem);
     bool prepared_ = false;
     int entry_ = -1;
