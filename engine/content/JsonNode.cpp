@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 namespace engine::content {
 
 using json = nlohmann::json;
@@ -86,7 +88,70 @@ private:
 
 struct JsonDocument::Impl {
     json root;
+    std::vector<std::string> duplicates;
 };
+
+namespace {
+
+// Follows the parse to name every member given twice in one object (the library keeps
+// the last silently; an author who wrote a field twice wants to know).
+class DuplicateFinder {
+public:
+    explicit DuplicateFinder(std::vector<std::string>& out) : out_(out) {}
+
+    bool operator()(int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+        case json::parse_event_t::object_start:
+            stack_.push_back({false, 0, {}, {}});
+            break;
+        case json::parse_event_t::array_start:
+            stack_.push_back({true, 0, {}, {}});
+            break;
+        case json::parse_event_t::key: {
+            Frame& top = stack_.back();
+            top.key = parsed.get<std::string>();
+            if (!top.keys.insert(top.key).second)
+                out_.push_back(pointer() + "/" + escapePointerToken(top.key));
+            break;
+        }
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end:
+            if (!stack_.empty())
+                stack_.pop_back();
+            next();
+            break;
+        case json::parse_event_t::value:
+            next();
+            break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        size_t index;
+        std::string key;
+        std::set<std::string> keys;
+    };
+    // A value of the innermost container is complete.
+    void next() {
+        if (!stack_.empty() && stack_.back().array)
+            ++stack_.back().index;
+    }
+    // The pointer of the innermost container.
+    std::string pointer() const {
+        std::string p;
+        for (size_t i = 0; i + 1 < stack_.size(); ++i)
+            p += "/" + (stack_[i].array ? std::to_string(stack_[i].index)
+                                        : escapePointerToken(stack_[i].key));
+        return p.empty() ? "/" : p;
+    }
+    std::vector<std::string>& out_;
+    std::vector<Frame> stack_;
+};
+
+} // namespace
 
 JsonDocument::JsonDocument() : impl_(std::make_unique<Impl>()) {}
 JsonDocument::~JsonDocument() = default;
@@ -96,7 +161,7 @@ std::unique_ptr<JsonDocument> JsonDocument::parse(const std::string& text, std::
     try {
         // Object members are visited in key order; nothing in the format depends on
         // the order of members, only on the order inside arrays.
-        doc->impl_->root = json::parse(text);
+        doc->impl_->root = json::parse(text, DuplicateFinder(doc->impl_->duplicates));
     } catch (const json::parse_error& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         error = e.what();
@@ -106,6 +171,10 @@ std::unique_ptr<JsonDocument> JsonDocument::parse(const std::string& text, std::
         return nullptr;
     }
     return doc;
+}
+
+const std::vector<std::string>& JsonDocument::duplicateMembers() const {
+    return impl_->duplicates;
 }
 
 std::unique_ptr<Node> JsonDocument::root() const {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::content {
 
@@ -14,6 +15,9 @@ public:
     static std::unique_ptr<JsonDocument> parse(const std::string& text, std::string& error);
     ~JsonDocument();
     std::unique_ptr<Node> root() const;
+    // JSON pointers of the members given a second time in their object (the last
+    // one is kept).
+    const std::vector<std::string>& duplicateMembers() const;
 
 private:
     JsonDocument();

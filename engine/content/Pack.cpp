@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <unordered_map>
 
@@ -39,6 +40,40 @@ std::string join(const std::vector<std::string>& names) {
     for (auto& n : names)
         s += (s.empty() ? "" : ", ") + n;
     return s;
+}
+
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diag = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t up = row[j];
+            bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (same ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// "unknown type 'IntVarable' (did you mean 'IntVariable'?)"
+std::string unknownType(const std::string& name, Kind kind) {
+    std::string best;
+    size_t bestDistance = std::max<size_t>(3, name.size() / 3) + 1;
+    for (const TypeInfo* t : Registry::instance().all()) {
+        if (t->kind != kind)
+            continue;
+        size_t d = editDistance(name, t->name);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = t->name;
+        }
+    }
+    return "unknown type '" + name + "'" + (best.empty() ? "" : " (did you mean '" + best + "'?)");
 }
 
 void checkMembers(const Node& n, LoadContext& ctx, std::initializer_list<const char*> allowed,
@@ -334,7 +369,7 @@ private:
         }
         const TypeInfo* t = reg.find(typeNode->text());
         if (!t) {
-            error(*typeNode, "unknown type '" + typeNode->text() + "'");
+            error(*typeNode, unknownType(typeNode->text(), Kind::Component));
             return;
         }
         if (t->kind != Kind::Component) {
@@ -383,14 +418,18 @@ void buildAndDiscard(World& world, Loader& loader, const std::function<void()>& 
 
 // ---- the built-in kinds of files -----------------------------------------------------
 
-void readAssetFile(const Node& root, PackContext& ctx) {
+// An asset file lists its assets under `key` ("assets"; graph files "graphs").
+void readAssetList(const Node& root, PackContext& ctx, const char* key) {
     auto& reg = Registry::instance();
     if (!root.isObject()) {
-        ctx.error(root, "an asset file is an object {\"assets\": [...]}");
+        ctx.error(root, std::string("expected an object {\"") + key + "\": [...]}");
         return;
     }
-    checkMembers(root, ctx, {"assets"}, "an asset file");
-    auto list = root.member("assets");
+    for (const std::string& k : root.memberNames())
+        if (k != key)
+            ctx.error(*root.member(k),
+                      "unknown member '" + k + "' (this file lists \"" + key + "\")");
+    auto list = root.member(key);
     if (!list)
         return;
     if (!list->isArray()) {
@@ -418,7 +457,7 @@ void readAssetFile(const Node& root, PackContext& ctx) {
         }
         const TypeInfo* t = reg.find(typeNode->text());
         if (!t) {
-            ctx.error(*typeNode, "unknown type '" + typeNode->text() + "'");
+            ctx.error(*typeNode, unknownType(typeNode->text(), Kind::Asset));
             continue;
         }
         if (t->kind != Kind::Asset) {
@@ -511,11 +550,14 @@ void readTemplateFile(const Node& root, PackContext& ctx) {
     }
 }
 
-[[maybe_unused]] const bool builtInKinds =
-    registerFileKind({"assets", "asset files: {\"assets\": [{\"id\", \"type\", fields...}]}", 0,
-                      readAssetFile}) &&
-    registerFileKind({"templates", "template files: {\"templates\": [{\"id\", \"object\": {...}}]}",
-                      10, readTemplateFile});
+void readAssetFile(const Node& root, PackContext& ctx) {
+    readAssetList(root, ctx, "assets");
+}
+// Animation graphs are assets; their own files keep them apart from the rest. A module
+// with a file format of its own for them registers the "graphs" kind again.
+void readGraphFile(const Node& root, PackContext& ctx) {
+    readAssetList(root, ctx, "graphs");
+}
 
 // ---- the project file ------------------------------------------------------------
 
@@ -560,6 +602,10 @@ std::shared_ptr<JsonDocument> parseFile(const PackFiles& files, const std::strin
         errors.push_back({name, err});
         return nullptr;
     }
+    for (auto& p : doc->duplicateMembers()) {
+        std::string key = p.substr(p.rfind('/') + 1);
+        errors.push_back({name + ": " + p, "member '" + key + "' is given twice in one object"});
+    }
     return std::shared_ptr<JsonDocument>(doc.release());
 }
 
@@ -586,16 +632,37 @@ static std::vector<FileKind>& kindTable() {
     return kinds;
 }
 
-bool registerFileKind(FileKind kind) {
+static void addKind(FileKind kind, bool replace) {
     auto& kinds = kindTable();
-    kinds.erase(std::remove_if(kinds.begin(), kinds.end(),
-                               [&](const FileKind& k) { return k.key == kind.key; }),
-                kinds.end());
+    auto same = [&](const FileKind& k) { return k.key == kind.key; };
+    if (!replace && std::any_of(kinds.begin(), kinds.end(), same))
+        return;
+    kinds.erase(std::remove_if(kinds.begin(), kinds.end(), same), kinds.end());
     kinds.push_back(std::move(kind));
     std::stable_sort(kinds.begin(), kinds.end(),
                      [](const FileKind& a, const FileKind& b) { return a.order < b.order; });
+}
+
+bool registerFileKind(FileKind kind) {
+    addKind(std::move(kind), true);
     return true;
 }
+
+// Built in, unless a module registered its own reader for the key first.
+[[maybe_unused]] static const bool builtInKinds = [] {
+    addKind(
+        {"assets", "asset files: {\"assets\": [{\"id\", \"type\", fields...}]}", 0, readAssetFile},
+        false);
+    addKind(
+        {"graphs",
+         "animation graph files: {\"graphs\": [{\"id\", \"type\": \"AnimatorController\", ...}]}",
+         5, readGraphFile},
+        false);
+    addKind({"templates", "template files: {\"templates\": [{\"id\", \"object\": {...}}]}", 10,
+             readTemplateFile},
+            false);
+    return true;
+}();
 
 const std::vector<FileKind>& fileKinds() {
     return kindTable();

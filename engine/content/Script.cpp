@@ -430,6 +430,9 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
         errors.push_back({file, err});
         return std::nullopt;
     }
+    for (auto& p : doc->duplicateMembers())
+        errors.push_back({file + ": " + p, "member '" + p.substr(p.rfind('/') + 1) +
+                                               "' is given twice in one object"});
     auto root = doc->root();
     if (!root->isArray()) {
         errors.push_back(

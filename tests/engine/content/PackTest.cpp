@@ -4,6 +4,7 @@
 #include "tests/engine/content/PackFolder.h"
 #include "tests/support/TestWorld.h"
 
+#include <fstream>
 #include <functional>
 
 using namespace engine;
@@ -22,7 +23,13 @@ struct PkCounter : Asset {
     void Add(int n) { count += n; }
 };
 
+// A file asset: made from a pack file, loaded once however often it is named.
+struct PkNote : Asset {
+    std::string text;
+};
+
 struct PkProbe : Component {
+    PkNote* note = nullptr;
     Ref<SceneObject> other;
     PkCounter* counter = nullptr;
     Ref<PkProbe> peer;
@@ -44,7 +51,20 @@ ROOMQUEST_REGISTER(PkCounter, "PkCounter") {
     t.field("onCount", &PkCounter::onCount);
     t.op("Add", &PkCounter::Add);
 }
+ROOMQUEST_REGISTER(PkNote, "PkNote") {
+    t.fromFile([](const std::string& path, std::string& error) -> std::unique_ptr<Asset> {
+        std::ifstream in(path);
+        auto note = std::make_unique<PkNote>();
+        std::getline(in, note->text);
+        if (note->text.empty()) {
+            error = "the note is empty";
+            return nullptr;
+        }
+        return note;
+    });
+}
 ROOMQUEST_REGISTER(PkProbe, "PkProbe") {
+    t.field("note", &PkProbe::note);
     t.field("other", &PkProbe::other);
     t.field("counter", &PkProbe::counter);
     t.field("peer", &PkProbe::peer);
@@ -196,6 +216,23 @@ TEST_F(PackTest, CallbacksReachSceneObjectsAndEveryComponent) {
     EXPECT_FALSE(root->transform().child(1)->object().getComponent<Camera>()->enabled());
 }
 
+TEST_F(PackTest, FilesNamedByContentAreLoadedOnce) {
+    writeBase(pack);
+    pack.write("notes/hello.txt", "hello\n");
+    pack.write("scenes/main/00.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "PkProbe", "note": "notes/hello.txt"}]},
+        {"name": "B", "components": [{"type": "PkProbe", "note": "notes/./hello.txt"}]}]})");
+    auto p = load();
+    ASSERT_TRUE(p) << allErrors();
+    p->start(world);
+    frames(1);
+    auto* a = world.find("A")->getComponent<PkProbe>()->note;
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text, "hello");
+    EXPECT_EQ(world.find("B")->getComponent<PkProbe>()->note, a);
+    EXPECT_EQ(world.assets().all<PkNote>().size(), 1u);
+}
+
 TEST_F(PackTest, APackWithErrorsLeavesTheWorldAsItWas) {
     writeBase(pack);
     pack.write("assets/b.json",
@@ -265,6 +302,28 @@ const std::vector<Broken>& brokenPacks() {
          {{"assets/a.json", R"({"assets": [{"id": "a",]})"}},
          "assets/a.json",
          "parse error at line 1"},
+        {"a member given twice",
+         {{"assets/a.json",
+           R"({"assets": [{"id": "a", "type": "PkCounter"}, {"id": "b", "type": "PkCounter", "count": 1,
+            "count": 2}]})"}},
+         "assets/a.json: /assets/1/count",
+         "member 'count' is given twice"},
+        {"a missing file named by a field",
+         {{"scenes/main/00.json",
+           R"({"objects": [{"name": "R", "components": [{"type": "PkProbe", "note": "n.txt"}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/note",
+         "missing file 'n.txt'"},
+        {"a file named by a field outside the pack",
+         {{"scenes/main/00.json",
+           R"({"objects": [{"name": "R", "components": [{"type": "PkProbe", "note": "../../etc/hostname"}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/note",
+         "leaves the pack"},
+        {"a file that cannot be loaded",
+         {{"empty.txt", ""},
+          {"scenes/main/00.json",
+           R"({"objects": [{"name": "R", "components": [{"type": "PkProbe", "note": "empty.txt"}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/note",
+         "cannot load PkNote 'empty.txt': the note is empty"},
         {"malformed project file", {{"project.json", "{"}}, "project.json", "parse error"},
         {"unknown type",
          {{"assets/a.json", R"({"assets": [{"id": "a", "type": "Nope"}]})"}},
@@ -369,6 +428,11 @@ const std::vector<Broken>& brokenPacks() {
            R"({"objects": [{"name": "R", "components": [{"type": "Nope"}]}]})"}},
          "scenes/main/00.json: /objects/0/components/0/type",
          "unknown type 'Nope'"},
+        {"a misspelt type",
+         {{"scenes/main/00.json",
+           R"({"objects": [{"name": "R", "components": [{"type": "PkProbr"}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/type",
+         "unknown type 'PkProbr' (did you mean 'PkProbe'?)"},
         {"an asset type as a component",
          {{"scenes/main/00.json",
            R"({"objects": [{"name": "R", "components": [{"type": "PkCounter"}]}]})"}},
