@@ -1,10 +1,14 @@
-// The text effects, pool and key shortcuts of the demo's notice scene, as a run shows them.
+// The demo's text effects, pools, spawners, conditions and maths, as a run shows them.
 #include "engine/content/Pack.h"
 #include "engine/culture/CultureSystem.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/pools/PoolManager.h"
+#include "framework/variables/FloatVariable.h"
 #include "framework/variables/IntVariable.h"
+#include "framework/variables/StringVariable.h"
 #include "speech/effects/UIImageFlickering.h"
 #include "tests/support/TestWorld.h"
 
@@ -21,7 +25,7 @@ std::string demoPack() {
     return (std::filesystem::path(__FILE__).parent_path() / "../../../content/demo").string();
 }
 
-struct DemoNotice : test::TestWorld {
+struct DemoEffects : test::TestWorld {
     std::unique_ptr<engine::content::Pack> pack;
     void SetUp() override {
         // Online: the notice scene stays.
@@ -50,7 +54,7 @@ struct DemoNotice : test::TestWorld {
 
 } // namespace
 
-TEST_F(DemoNotice, DateInCapitalsAndTypedLinesOneAfterTheOther) {
+TEST_F(DemoEffects, DateInCapitalsAndTypedLinesOneAfterTheOther) {
     EXPECT_EQ(text("Date"), "MERCREDI 23 DÉCEMBRE 2026");
     advance(0.5);
     EXPECT_NE(text("Welcome"), "");
@@ -59,10 +63,12 @@ TEST_F(DemoNotice, DateInCapitalsAndTypedLinesOneAfterTheOther) {
     advance(4);
     EXPECT_EQ(text("Welcome"), "Bienvenue dans les salles !");
     EXPECT_EQ(text("Instructions"), "Coupez le réseau de l'appareil pour commencer.");
-    EXPECT_EQ(log.errorCount(), 0u);
+    for (auto& l : log.lines)
+        if (l.level == engine::LogLevel::Error)
+            ADD_FAILURE() << l.text;
 }
 
-TEST_F(DemoNotice, SpaceShowsAPooledSparkAndFiveStopTheFlicker) {
+TEST_F(DemoEffects, SpaceShowsAPooledSparkAndFiveStopTheFlicker) {
     auto* sparks = world.assets().get<PoolManager>("extras/sparks");
     ASSERT_NE(sparks, nullptr);
     press(engine::KeyCode::Space);
@@ -79,5 +85,47 @@ TEST_F(DemoNotice, SpaceShowsAPooledSparkAndFiveStopTheFlicker) {
     EXPECT_EQ(world.assets().get<IntVariable>("extras/sparkCount")->Value(), 5);
     EXPECT_FALSE(flicker->enabled());
     EXPECT_EQ(icon->getComponent<engine::Image>()->color, engine::Color::white());
-    EXPECT_EQ(log.errorCount(), 0u);
+    for (auto& l : log.lines)
+        if (l.level == engine::LogLevel::Error)
+            ADD_FAILURE() << l.text;
+}
+
+TEST_F(DemoEffects, ExperienceSliderLabelCelebrationAndEasedProgress) {
+    world.scenes().loadScene(1);
+    frames(2);
+    EXPECT_EQ(text("Volume Label"), "65 %");
+    EXPECT_EQ(text("Clock"), "2026-12-23T14:05:09");
+    auto* volume = world.find("Volume")->getComponent<engine::Slider>();
+    volume->setValue(0.125f);
+    EXPECT_EQ(text("Volume Label"), "12 %"); // 12.5 rounds to even
+    frames(1);                               // the material is fed every frame
+    EXPECT_FLOAT_EQ(world.assets().get<engine::Material>("extras/pipe")->getFloat("_Slider"),
+                    0.125f);
+
+    auto* score = world.assets().get<IntVariable>("ui/score");
+    auto* star = world.find("Star")->getComponent<engine::Image>();
+    score->SetValue(9);
+    EXPECT_FALSE(star->enabled());
+    const size_t before = world.findAllWithTag("Untagged").size();
+    score->SetValue(10);
+    EXPECT_TRUE(star->enabled());
+    EXPECT_EQ(world.assets().get<StringVariable>("ui/status")->Value(), "Dix points !");
+    // One confetti from the event, one from the spawner's first point.
+    EXPECT_EQ(world.findAllWithTag("Untagged").size(), before + 2);
+    score->SetValue(11);
+    EXPECT_FALSE(star->enabled());
+    advance(2.5); // the confetti go
+    EXPECT_EQ(world.findAllWithTag("Untagged").size(), before);
+
+    // Progress clamped to 0..1, then eased by the curve.
+    world.assets().get<FloatVariable>("ui/progress")->SetValue(1.7f);
+    frames(6);
+    EXPECT_FLOAT_EQ(world.assets().get<FloatVariable>("extras/clampedProgress")->Value(), 1.0f);
+    EXPECT_FLOAT_EQ(world.assets().get<FloatVariable>("extras/easedProgress")->Value(), 1.0f);
+    world.assets().get<FloatVariable>("ui/progress")->SetValue(0.5f);
+    frames(6);
+    EXPECT_NEAR(world.assets().get<FloatVariable>("extras/easedProgress")->Value(), 0.5f, 1e-5);
+    for (auto& l : log.lines)
+        if (l.level == engine::LogLevel::Error)
+            ADD_FAILURE() << l.text;
 }
