@@ -37,8 +37,8 @@ AnimatorParameter& AnimatorController::addParameter(std::string name, AnimatorPa
     return parameters.back();
 }
 
-AnimatorState& AnimatorController::addState(std::string name, float length, bool loop,
-                                            float speed) {
+AnimatorState& AnimatorController::addState(std::string name, double length, bool loop,
+                                            double speed) {
     prepared_ = false;
     AnimatorState s;
     s.name = std::move(name);
@@ -167,7 +167,7 @@ void AnimatorController::resolve(const std::function<void(const std::string&)>& 
         else
             r.speed = s.speed;
         for (const AnimationEvent& e : s.events)
-            if (!(e.time >= 0 && e.time <= static_cast<float>(r.length)))
+            if (!(e.time >= 0 && e.time <= r.length))
                 report(cat("state '", s.name, "': animation event '", e.function, "' at ", e.time,
                            " s lies outside the state's length of ", r.length, " s"));
     }

@@ -54,7 +54,7 @@ struct AnimatorTransition {
     std::string from;
     std::string to;
     bool hasExitTime = false;
-    float exitTime = 1;
+    double exitTime = 1;
     std::vector<AnimatorCondition> conditions;
     // For transitions from any state: whether it may fire while `to` is playing.
     bool canTransitionToSelf = true;
@@ -63,15 +63,16 @@ struct AnimatorTransition {
 // Calls onAnimationEvent(function, intParameter) on the components of the animator's
 // scene object when the play-through passes `time` (seconds from its start).
 struct AnimationEvent {
-    float time = 0;
+    double time = 0;
     std::string function;
     int intParameter = 0;
 };
 
 struct AnimatorState {
     std::string name;
-    float length = 1;
-    float speed = 1;
+    // Doubles, so that a length written 0.1 makes whole frames add up to exactly 1.
+    double length = 1;
+    double speed = 1;
     bool loop = false;
     std::vector<std::unique_ptr<StateHook>> hooks; // empty slots are skipped
     std::vector<AnimationEvent> events;
@@ -98,7 +99,8 @@ public:
 
     // Building by code (tests, tools). Each returns the added piece.
     AnimatorParameter& addParameter(std::string name, AnimatorParameterType type);
-    AnimatorState& addState(std::string name, float length = 1, bool loop = false, float speed = 1);
+    AnimatorState& addState(std::string name, double length = 1, bool loop = false,
+                            double speed = 1);
     AnimatorTransition& addTransition(std::string from, std::string to);
     // A hook on a state: the template that animators copy.
     template <class H> H& addHook(std::string_view state) {

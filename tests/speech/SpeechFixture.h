@@ -50,10 +50,10 @@ protected:
     // A graph: an avatar state, a text state that types `say` for `seconds` then waits
     // for "NextState", a button state, and the exit state.
     engine::AnimatorController* speech(const std::string& id, const std::string& say,
-                                       float seconds = 0.5f) {
+                                       double seconds = 0.5) {
         auto* g = make<engine::AnimatorController>(id);
         g->addParameter("NextState", engine::AnimatorParameterType::Trigger);
-        g->addState("Avatar", 0.1f);
+        g->addState("Avatar", 0.1);
         g->addState("Say", seconds);
         g->addState("Button");
         g->addState("Exit");
@@ -134,6 +134,8 @@ protected:
         button->myButton = nextButton;
         button->setEnabled(false);
         button->setEnabled(true);
+        // Components made by code were first enabled before their fields were set.
+        log.clear();
     }
 
     std::string graphName() const {
