@@ -12,8 +12,19 @@ namespace engine {
 using Ticks = int64_t;
 constexpr Ticks kTicksPerSecond = 705'600'000;
 
-inline Ticks secondsToTicks(double s) { return static_cast<Ticks>(s * kTicksPerSecond + (s >= 0 ? 0.5 : -0.5)); }
-inline double ticksToSeconds(Ticks t) { return static_cast<double>(t) / kTicksPerSecond; }
+// Saturating: a NaN is zero, and magnitudes beyond about three centuries (infinities
+// included) are held there, so a wait computed from bad data never overflows a sum
+// of ticks.
+inline Ticks secondsToTicks(double s) {
+    constexpr double limit = 1e10;
+    if (!(s == s))
+        return 0;
+    s = s > limit ? limit : s < -limit ? -limit : s;
+    return static_cast<Ticks>(s * kTicksPerSecond + (s >= 0 ? 0.5 : -0.5));
+}
+inline double ticksToSeconds(Ticks t) {
+    return static_cast<double>(t) / kTicksPerSecond;
+}
 
 // Where the world gets the length of each frame from.
 class Clock {

@@ -1,5 +1,6 @@
 #include "tests/support/TestWorld.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,33 @@ TEST_F(Routines, ScaledTimeStretchesWaits) {
     EXPECT_FALSE(done);
     world.step();
     EXPECT_TRUE(done);
+}
+
+} // namespace
+
+namespace {
+
+// Waits computed from bad numbers: NaN resumes on the next frame like zero, an
+// infinite wait never resumes and never overflows the clock.
+TEST_F(Routines, NonFiniteWaitsNeitherOverflowNorResumeEarly) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    bool afterNaN = false, afterInfinity = false;
+    auto a = [&]() -> Routine {
+        co_await WaitSeconds(nan);
+        afterNaN = true;
+    };
+    auto b = [&]() -> Routine {
+        co_await WaitSeconds(inf);
+        afterInfinity = true;
+    };
+    host->startRoutine(a());
+    host->startRoutine(b());
+    world.stepFrames(2);
+    EXPECT_TRUE(afterNaN);
+    advance(100);
+    EXPECT_FALSE(afterInfinity);
+    EXPECT_EQ(secondsToTicks(-std::numeric_limits<double>::infinity()), secondsToTicks(-1e10));
 }
 
 } // namespace
