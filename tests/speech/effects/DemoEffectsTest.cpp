@@ -1,6 +1,7 @@
 // The demo's text effects, pools, spawners, conditions and maths, as a run shows them.
 #include "engine/content/Pack.h"
 #include "engine/culture/CultureSystem.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -128,4 +129,13 @@ TEST_F(DemoEffects, ExperienceSliderLabelCelebrationAndEasedProgress) {
     for (auto& l : log.lines)
         if (l.level == engine::LogLevel::Error)
             ADD_FAILURE() << l.text;
+}
+
+TEST_F(DemoEffects, UiLayerMakesNoContacts) {
+    auto& physics = world.system<engine::Physics2D>();
+    const int ui = physics.nameToLayer("UI");
+    ASSERT_GE(ui, 0);
+    EXPECT_EQ(physics.getLayerCollisionMask(ui), 0);
+    EXPECT_TRUE(physics.getIgnoreLayerCollision(0, ui));
+    EXPECT_FALSE(physics.getIgnoreLayerCollision(0, 0));
 }
