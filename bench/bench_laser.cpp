@@ -1,0 +1,265 @@
+// One frame of a laser-mirror board of 30 pieces: every piece casts its beam (a ray
+// with all hits sorted nearest first, walked to the first collider that stops beams),
+// lights the piece it reaches and passes its kind on; then the beam colours.
+//
+// The board is the shared "laser30" workload, read from the file named by
+// ROOMQUEST_LASER30 (default /work/shared/bench/laser30.json). Three forms of the
+// same frame are measured:
+//   BM_LaserBoardFrame   the game's own pieces (mr_LaserController) in a world frame
+//   BM_Physics2DFrame    the same walk on engine::Physics2D queries
+//   BM_Box2DFrame        the same ray casts made directly on a Box2D world
+// Each checks that the beam lengths of a frame add up to 111.900.
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/World.h"
+#include "games/laser_mirror/mr_LaserController.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PieceSpec {
+    float x, y, dx, dy;
+    bool stops;
+};
+struct WallSpec {
+    float x, y, hx, hy;
+    bool stops;
+};
+struct Board {
+    std::vector<PieceSpec> pieces;
+    std::vector<WallSpec> walls;
+    std::string error;
+};
+
+constexpr double kExpectedSum = 111.900;
+constexpr float kHalfPiece = 0.4f;
+constexpr float kRayStart = 0.5f;
+constexpr float kRayLength = 100.0f;
+
+const Board& board() {
+    static Board b = [] {
+        Board out;
+        const char* env = std::getenv("ROOMQUEST_LASER30");
+        std::string path = env ? env : "/work/shared/bench/laser30.json";
+        std::ifstream in(path);
+        if (!in) {
+            out.error =
+                "cannot read " + path + " (set ROOMQUEST_LASER30 to the laser30.json board)";
+            return out;
+        }
+        try {
+            auto j = nlohmann::json::parse(in);
+            for (auto& p : j.at("pieces"))
+                out.pieces.push_back({p.at("x").get<float>(), p.at("y").get<float>(),
+                                      p.at("dx").get<float>(), p.at("dy").get<float>(),
+                                      p.at("tag").get<int>() == 1});
+            for (auto& w : j.at("walls"))
+                out.walls.push_back({w.at("x").get<float>(), w.at("y").get<float>(),
+                                     w.at("hx").get<float>(), w.at("hy").get<float>(),
+                                     w.at("tag").get<int>() == 1});
+        } catch (const std::exception& e) {
+            out.error = path + ": " + e.what();
+        }
+        return out;
+    }();
+    return b;
+}
+
+bool sumIsRight(double sum) {
+    return std::fabs(sum - kExpectedSum) < 0.0005;
+}
+
+// ---- the game's pieces ------------------------------------------------------------
+
+void BM_LaserBoardFrame(benchmark::State& state) {
+    const Board& b = board();
+    if (!b.error.empty())
+        return state.SkipWithError(b.error.c_str());
+    engine::World world;
+    std::vector<game::mr_LaserController*> pieces;
+    std::vector<engine::LineRenderer*> beams;
+    for (size_t i = 0; i < b.pieces.size(); ++i) {
+        const PieceSpec& s = b.pieces[i];
+        engine::SceneObject* o = world.createObject("piece " + std::to_string(i));
+        o->transform().setPosition({s.x, s.y, 0});
+        o->transform().setUp({s.dx, s.dy, 0});
+        engine::SceneObject* body = world.createObject("body", &o->transform());
+        body->setTag(s.stops ? "Mirroir" : "Untagged");
+        body->addComponent<engine::BoxCollider2D>()->setSize({2 * kHalfPiece, 2 * kHalfPiece});
+        engine::SceneObject* line = world.createObject("beam", &o->transform());
+        auto* beam = line->addComponent<engine::LineRenderer>();
+        beam->setPositionCount(2);
+        beam->useWorldSpace = false;
+        auto* piece = o->addComponent<game::mr_LaserController>();
+        piece->laserLine = beam;
+        // Every piece lit and casting, so that every beam is drawn and measured.
+        piece->isSource = true;
+        piece->enableProjectionLaser = true;
+        piece->minLaserDist = kRayStart;
+        piece->maxLaserDist = kRayLength;
+        piece->defaultType = i % 2 == 0 ? game::mr_LaserController::LaserType::BLUE
+                                        : game::mr_LaserController::LaserType::RED;
+        pieces.push_back(piece);
+        beams.push_back(beam);
+    }
+    for (const WallSpec& w : b.walls) {
+        engine::SceneObject* o = world.createObject("wall");
+        o->transform().setPosition({w.x, w.y, 0});
+        o->setTag(w.stops ? "Mirroir" : "Untagged");
+        o->addComponent<engine::BoxCollider2D>()->setSize({2 * w.hx, 2 * w.hy});
+    }
+    world.step(); // first frame: Init of every piece, then their beams
+    for (auto _ : state)
+        world.step();
+    double sum = 0;
+    for (auto* beam : beams)
+        sum += beam->getPosition(1).y;
+    if (!sumIsRight(sum))
+        state.SkipWithError(("beam lengths add up to " + std::to_string(sum)).c_str());
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    world.shutdown();
+}
+BENCHMARK(BM_LaserBoardFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- the walk on engine::Physics2D ----------------------------------------------------
+
+void BM_Physics2DFrame(benchmark::State& state) {
+    const Board& b = board();
+    if (!b.error.empty())
+        return state.SkipWithError(b.error.c_str());
+    engine::World world;
+    auto& physics = world.system<engine::Physics2D>();
+    std::vector<engine::SceneObject*> pieces;
+    for (const PieceSpec& s : b.pieces) {
+        engine::SceneObject* o = world.createObject("piece");
+        o->transform().setPosition({s.x, s.y, 0});
+        o->setTag(s.stops ? "Mirroir" : "Untagged");
+        o->addComponent<engine::BoxCollider2D>()->setSize({2 * kHalfPiece, 2 * kHalfPiece});
+        pieces.push_back(o);
+    }
+    for (const WallSpec& w : b.walls) {
+        engine::SceneObject* o = world.createObject("wall");
+        o->transform().setPosition({w.x, w.y, 0});
+        o->setTag(w.stops ? "Mirroir" : "Untagged");
+        o->addComponent<engine::BoxCollider2D>()->setSize({2 * w.hx, 2 * w.hy});
+    }
+    std::vector<int> kind(b.pieces.size()), lit(b.pieces.size(), 0);
+    for (size_t i = 0; i < kind.size(); ++i)
+        kind[i] = static_cast<int>(i % 2);
+    double sum = 0;
+    for (auto _ : state) {
+        sum = 0;
+        for (size_t i = 0; i < b.pieces.size(); ++i) {
+            const PieceSpec& s = b.pieces[i];
+            engine::Vec2 c{s.x, s.y}, d{s.dx, s.dy};
+            auto hits = physics.raycastAll(c + d * kRayStart, d, kRayLength);
+            for (auto& h : hits) {
+                if (!h.collider->compareTag("Mirroir"))
+                    continue;
+                sum += engine::Vec2::distance(c, h.point);
+                auto it = std::find(pieces.begin(), pieces.end(), &h.collider->object());
+                if (it != pieces.end()) {
+                    size_t k = static_cast<size_t>(it - pieces.begin());
+                    lit[k] = 1;
+                    kind[k] = kind[i];
+                }
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    if (!sumIsRight(sum))
+        state.SkipWithError(("beam lengths add up to " + std::to_string(sum)).c_str());
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    world.shutdown();
+}
+BENCHMARK(BM_Physics2DFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- the same casts straight on Box2D -------------------------------------------------
+
+void BM_Box2DFrame(benchmark::State& state) {
+    const Board& b = board();
+    if (!b.error.empty())
+        return state.SkipWithError(b.error.c_str());
+    b2World world(b2Vec2(0, 0));
+    // A fixture's user data is its index in `stops`: the pieces first, then the walls.
+    std::vector<bool> stops;
+    auto addBox = [&](float x, float y, float hx, float hy, bool stop) {
+        b2BodyDef def;
+        def.position.Set(x, y);
+        b2Body* body = world.CreateBody(&def);
+        b2PolygonShape box;
+        box.SetAsBox(hx, hy);
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.userData.pointer = stops.size();
+        stops.push_back(stop);
+        body->CreateFixture(&fd);
+    };
+    for (const PieceSpec& s : b.pieces)
+        addBox(s.x, s.y, kHalfPiece, kHalfPiece, s.stops);
+    for (const WallSpec& w : b.walls)
+        addBox(w.x, w.y, w.hx, w.hy, w.stops);
+    const size_t pieceCount = b.pieces.size();
+
+    struct Hit {
+        uintptr_t id;
+        b2Vec2 point;
+        float fraction;
+    };
+    struct Collect : b2RayCastCallback {
+        std::vector<Hit> hits;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2&, float fraction) override {
+            hits.push_back({f->GetUserData().pointer, p, fraction});
+            return 1;
+        }
+    } collect;
+    std::vector<int> kind(pieceCount), lit(pieceCount, 0);
+    for (size_t i = 0; i < pieceCount; ++i)
+        kind[i] = static_cast<int>(i % 2);
+    double sum = 0;
+    for (auto _ : state) {
+        sum = 0;
+        for (size_t i = 0; i < pieceCount; ++i) {
+            const PieceSpec& s = b.pieces[i];
+            b2Vec2 c(s.x, s.y), d(s.dx, s.dy);
+            b2Vec2 from = c + kRayStart * d;
+            collect.hits.clear();
+            world.RayCast(&collect, from, from + kRayLength * d);
+            std::sort(collect.hits.begin(), collect.hits.end(),
+                      [](const Hit& x, const Hit& y) { return x.fraction < y.fraction; });
+            for (auto& h : collect.hits) {
+                if (!stops[h.id])
+                    continue;
+                sum += (h.point - c).Length();
+                if (h.id < pieceCount) {
+                    lit[h.id] = 1;
+                    kind[h.id] = kind[i];
+                }
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    if (!sumIsRight(sum))
+        state.SkipWithError(("beam lengths add up to " + std::to_string(sum)).c_str());
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Box2DFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

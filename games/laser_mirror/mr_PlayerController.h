@@ -1,0 +1,90 @@
+#pragma once
+// Runs one laser-mirror board: collects the pieces, lets the players slide a piece
+// one cell to a free neighbouring cell with a drag, shows the free cells, slides the
+// moved piece onto its cell centre, relights the beams from the sources after every
+// move and checks the goal, and counts the time down. Results go through the game
+// manager.
+//
+// Cells are those of `tileMap`, one world unit apart. The four neighbours of a cell
+// centre are probed in the order up, down, right, left with a 0.1 × 0.1 box query.
+//
+// A snap routine keeps the piece it was started for: a press or a drop on another
+// piece while one still slides neither hands the slide over nor stops it, and a snap
+// that ends clears the drag state only while that state is still its own piece's.
+
+#include "engine/core/Math.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+
+#include <vector>
+
+namespace engine {
+class Animator;
+class PointerEventData;
+class SpriteRenderer;
+class Text;
+class Tilemap;
+} // namespace engine
+
+namespace game {
+
+class mr_GameManager;
+class mr_LaserController;
+
+class mr_PlayerController : public engine::Component {
+public:
+    mr_GameManager* m_GameManager = nullptr;
+    std::vector<engine::Ref<mr_LaserController>> laserList;
+    std::vector<engine::Vec2> defautlLaserPos;
+    engine::Ref<mr_LaserController> theEndLazer;
+    engine::Ref<mr_LaserController> dragingObject;
+    engine::Vec2 startDragingPos;
+    engine::Vec2 dragingDirection;
+    engine::Vec2 dragingDirectionNormalized;
+    float tolerenceDraging = 0.2f;
+    engine::Ref<engine::Tilemap> tileMap;
+    engine::Ref<engine::Text> timeText;
+    std::vector<engine::Ref<engine::SpriteRenderer>> validePos;
+    engine::Ref<engine::Animator> tutorialAnimator;
+    engine::Ref<engine::Animator> blackBackgroundMaskAnimator;
+
+    void Init();
+    // The per-frame pointer check.
+    void PollPointer();
+    void StartGame();
+    void OnPieceDrag(engine::PointerEventData* event);
+    void OnPieceDrop(engine::PointerEventData* event);
+    void ShowValidePos(engine::PointerEventData* event = nullptr);
+    void UpdateDragedObjetPosUpdated(engine::PointerEventData* event) { ShowValidePos(event); }
+    void UpdateDragedObjetPos();
+    void OnPointerEndDrag(engine::PointerEventData* event);
+    void SetValidePosVisibility(bool shown);
+    // The centre of the tile grid's cell that holds `point`.
+    engine::Vec2 SnapToTileMap(engine::Vec3 point) const;
+    engine::Routine SnapObjectToTile();
+    engine::Routine SnapObjectToPos(engine::Vec2 point);
+    void ResetAllPos();
+    void ResetAllLaser();
+    void DisableDragingAllLaser();
+    void CheckEnd();
+    void UpdateUi();
+    engine::Routine TimeCounter();
+
+    void start() override { Init(); }
+    void update() override { PollPointer(); }
+    void onEnable() override;
+    void onDisable() override;
+
+    static constexpr const char* kFreeCellTag = "ValidePos";
+
+private:
+    // The world point under a screen point, on the board (depth 0).
+    bool screenToBoard(engine::Vec2 screen, engine::Vec2& out) const;
+    engine::Vec2 pointerOnBoard() const;
+    engine::Vec2 positionOf(const mr_LaserController& piece) const;
+    void placeAt(mr_LaserController& piece, engine::Vec2 p) const;
+    bool isFree(engine::Vec2 cell, const mr_LaserController& dragged) const;
+    void endDragOf(const mr_LaserController* piece);
+};
+
+} // namespace game
