@@ -494,7 +494,8 @@ std::optional<std::string> formatDecimal(const Culture& c, const std::string& pe
         if (!ok)
             break;
         roundAt(d, decimals + 1);
-        return sign + scientific(d, decimals, true, kind, 3, c.decimalSeparator());
+        return (d.isZero() ? "" : sign) +
+               scientific(d, decimals, true, kind, 3, c.decimalSeparator());
     }
     case 'G':
     case 'R': {
@@ -519,7 +520,7 @@ std::optional<std::string> formatDecimal(const Culture& c, const std::string& pe
                 frac += digitAt(d, i);
             if (!frac.empty())
                 s += c.decimalSeparator() + frac;
-            return sign + s;
+            return (d.isZero() ? "" : sign) + s;
         }
         return sign + scientific(d, static_cast<int>(d.digits.size()) - 1, false,
                                  kind == 'g' || kind == 'r' ? 'e' : 'E', 2, c.decimalSeparator());

@@ -72,6 +72,9 @@ TEST(NumberFormat, StandardFormats) {
     EXPECT_EQ(*Culture::english().formatNumber(255, "x4"), "00ff");
     EXPECT_EQ(*Culture::english().formatNumber(-1, "X"), "FFFFFFFF");
     EXPECT_EQ(*Culture::english().formatNumber(1234567, "G"), "1234567");
+    EXPECT_EQ(en(-0.0, "G"), "0");
+    EXPECT_EQ(en(-0.0, "E1"), "0.0E+000");
+    EXPECT_EQ(en(-0.00001, "G3"), "-1E-05");
     EXPECT_EQ(en(std::nan(""), "0.00"), "NaN");
     EXPECT_EQ(en(-std::numeric_limits<double>::infinity(), "0"), "-∞");
 }
