@@ -1,0 +1,58 @@
+// The --prefs option of the runner and the player: which file holds the preferences.
+// A headless run starts from a fresh file by default, so that what a facilitator saved
+// on this machine never changes a scripted run; the player uses the user's data folder.
+
+#include "engine/content/CommandLine.h"
+#include "engine/prefs/PreferenceService.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// A fresh folder for one run's preferences, removed when the program ends.
+std::filesystem::path freshFile() {
+    static std::filesystem::path folder;
+    if (folder.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "roomquest-prefs-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            folder = pattern;
+        else
+            folder = std::filesystem::temp_directory_path();
+        std::atexit([] {
+            std::error_code ec;
+            if (folder != std::filesystem::temp_directory_path())
+                std::filesystem::remove_all(folder, ec);
+        });
+    }
+    return folder / "preferences.json";
+}
+
+[[maybe_unused]] const bool registered = content::registerOption(
+    {.name = "--prefs",
+     .value = "FILE",
+     .help = "the preference file (saved parameters); \"auto\": a fresh one for run,\n"
+             "the user's data folder for play (" +
+             PreferenceService::defaultFile().string() + ")",
+     .commands = {"run", "play"},
+     .defaultValue = "auto",
+     .check =
+         [](const std::string& v) {
+             return v.empty() ? std::string("give a file") : std::string();
+         },
+     .beforeLoad =
+         [](content::Session& s, const std::string& v) {
+             auto& service = s.world.system<PreferenceService>();
+             if (v != "auto")
+                 service.setFile(v);
+             else if (s.args && s.args->command == "run")
+                 service.setFile(freshFile());
+             else
+                 service.setFile(PreferenceService::defaultFile());
+         }});
+
+} // namespace
+} // namespace engine

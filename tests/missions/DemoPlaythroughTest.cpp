@@ -1,0 +1,85 @@
+// The demo pack's play-through, run as the headless runner runs it: from the
+// experience scene's Init to the final state, with answers right and wrong.
+
+#include "engine/content/CommandLine.h"
+#include "engine/content/Pack.h"
+#include "engine/content/Script.h"
+#include "engine/prefs/PreferenceService.h"
+#include "framework/states/AppStateManager.h"
+#include "framework/variables/StringVariable.h"
+#include "missions/MissionData.h"
+#include "missions/MissionManager.h"
+#include "tests/engine/prefs/TempFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+std::string sourceDir() {
+    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
+        return s;
+    for (auto p = std::filesystem::current_path(); !p.empty(); p = p.parent_path()) {
+        if (std::filesystem::exists(p / "content/demo/project.json"))
+            return p.string();
+        if (p == p.parent_path())
+            break;
+    }
+    return ".";
+}
+
+TEST(DemoPlaythrough, RunsFromInitToTheFinalRank) {
+    using namespace engine;
+    using namespace engine::content;
+    const std::string demo = sourceDir() + "/content/demo";
+    test::TempFolder prefs;
+    auto device = std::make_unique<ScriptedDevice>();
+    ScriptedDevice* dev = device.get();
+    World world(std::make_unique<VirtualClock>(60.0), std::move(device));
+    world.system<PreferenceService>().setFile(prefs / "prefs.json");
+    LogCapture log(world.log());
+    CommandArgs args;
+    args.command = "run";
+    Session session{world, dev, demo, &args, {}, {}};
+
+    std::vector<LoadError> errors;
+    auto script = Script::load(demo + "/scripts/playthrough.json", errors);
+    ASSERT_TRUE(script) << (errors.empty() ? "" : errors.front().text());
+    auto pack = Pack::load(world, demo, errors);
+    ASSERT_TRUE(pack) << (errors.empty() ? "" : errors.front().text());
+    ASSERT_TRUE(script->checkAfterLoad(session, errors)) << errors.front().text();
+    pack->start(world);
+
+    auto* manager = world.assets().get<MissionManager>("missions/manager");
+    auto* global = world.assets().get<AppStateManager>("app/states/global");
+    ASSERT_TRUE(manager && global);
+    const Ticks frame = secondsToTicks(1.0 / 60.0);
+    const Ticks end = script->end() + secondsToTicks(1.0);
+    while (world.time().unscaledTimeTicks() < end) {
+        auto later = std::move(session.nextFrame);
+        session.nextFrame.clear();
+        for (auto& f : later)
+            f();
+        script->runDue(world.time().unscaledTimeTicks() + frame, session);
+        world.step();
+    }
+    ASSERT_EQ(manager->missionDataList.size(), 3u);
+    std::vector<bool> right;
+    for (auto* m : manager->missionDataList) {
+        EXPECT_TRUE(m->missionDone) << m->name();
+        EXPECT_TRUE(m->missionStarted) << m->name();
+        right.push_back(m->userAnswerIsCorrect);
+    }
+    EXPECT_EQ(right, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(global->actualState->name(), "FINAL");
+    EXPECT_EQ(manager->userRank->Value(), "Agent confirmé");
+    EXPECT_TRUE(log.contains("Fin du parcours"));
+    for (auto& line : log.lines)
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    world.shutdown();
+}
+
+} // namespace
+} // namespace game
