@@ -100,6 +100,7 @@ struct Pack::Data {
     std::vector<SceneEntry> scenes;
     std::vector<std::shared_ptr<const void>> kept;
     std::map<std::pair<std::string, std::string>, Asset*> fileAssets; // (type, path)
+    std::vector<std::string> scripts;                                 // pack-relative
 };
 
 namespace {
@@ -418,7 +419,7 @@ void buildAndDiscard(World& world, Loader& loader, const std::function<void()>& 
 
 // ---- the built-in kinds of files -----------------------------------------------------
 
-// An asset file lists its assets under `key` ("assets"; graph files "graphs").
+// An asset file lists its assets under `key`.
 void readAssetList(const Node& root, PackContext& ctx, const char* key) {
     auto& reg = Registry::instance();
     if (!root.isObject()) {
@@ -553,11 +554,6 @@ void readTemplateFile(const Node& root, PackContext& ctx) {
 void readAssetFile(const Node& root, PackContext& ctx) {
     readAssetList(root, ctx, "assets");
 }
-// Animation graphs are assets; their own files keep them apart from the rest. A module
-// with a file format of its own for them registers the "graphs" kind again.
-void readGraphFile(const Node& root, PackContext& ctx) {
-    readAssetList(root, ctx, "graphs");
-}
 
 // ---- the project file ------------------------------------------------------------
 
@@ -653,11 +649,6 @@ bool registerFileKind(FileKind kind) {
     addKind(
         {"assets", "asset files: {\"assets\": [{\"id\", \"type\", fields...}]}", 0, readAssetFile},
         false);
-    addKind(
-        {"graphs",
-         "animation graph files: {\"graphs\": [{\"id\", \"type\": \"AnimatorController\", ...}]}",
-         5, readGraphFile},
-        false);
     addKind({"templates", "template files: {\"templates\": [{\"id\", \"object\": {...}}]}", 10,
              readTemplateFile},
             false);
@@ -681,6 +672,9 @@ const PackSummary& Pack::summary() const {
 }
 const std::variant<int, std::string>& Pack::startScene() const {
     return data_->start;
+}
+const std::vector<std::string>& Pack::scripts() const {
+    return data_->scripts;
 }
 
 void Pack::start(World& world) const {
@@ -731,11 +725,19 @@ std::unique_ptr<Pack> Pack::load(World& world, const std::string& folder,
         }
         if (key == "scenes" || key == "startScene")
             continue;
+        if (key == "scripts") {
+            // Run scripts that `roomquest check` reads too; not content of the world.
+            for (auto& f : readFileList(*value, loader, data->files))
+                if (claim(*value, f, "a script"))
+                    data->scripts.push_back(f);
+            continue;
+        }
         auto& table = fileKinds();
         auto kind = std::find_if(table.begin(), table.end(),
                                  [&](const FileKind& k) { return k.key == key; });
         if (kind == table.end()) {
-            std::vector<std::string> names = {"name", "scenes", "startScene", "streamingAssets"};
+            std::vector<std::string> names = {"name", "scenes", "startScene", "streamingAssets",
+                                              "scripts"};
             for (auto& k : table)
                 names.push_back(k.key);
             loader.error(*value,

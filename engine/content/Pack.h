@@ -58,6 +58,9 @@ public:
     const PackSummary& summary() const;
     // The start scene, by build index or by name.
     const std::variant<int, std::string>& startScene() const;
+    // The run scripts the project file lists under "scripts" (pack-relative); check
+    // reads them against the pack.
+    const std::vector<std::string>& scripts() const;
 
     struct Data;
 

@@ -56,9 +56,20 @@ int check(const CommandArgs& args) {
     auto script = loadScript(args, scriptErrors, scriptFailed);
     World world;
     auto pack = Pack::load(world, folder, packErrors);
-    if (pack && script) {
-        Session session{world, nullptr, folder, &args, {}, {}};
+    Session session{world, nullptr, folder, &args, {}, {}};
+    if (pack && script)
         scriptFailed = !script->checkAfterLoad(session, scriptErrors);
+    // The pack's own scripts are checked too.
+    size_t scripts = 0;
+    if (pack) {
+        std::string prefix = folder;
+        while (prefix.size() > 1 && prefix.back() == '/')
+            prefix.pop_back();
+        for (auto& rel : pack->scripts()) {
+            auto own = Script::load(prefix + "/" + rel, scriptErrors);
+            scriptFailed = !own || !own->checkAfterLoad(session, scriptErrors) || scriptFailed;
+            ++scripts;
+        }
     }
     if (!pack || scriptFailed) {
         printErrors(*args.err, folder, packErrors, scriptErrors);
@@ -69,7 +80,10 @@ int check(const CommandArgs& args) {
     for (auto& n : s.scenes)
         scenes += (scenes.empty() ? "" : ", ") + n;
     *args.out << folder << ": " << s.files << " files, " << s.assets << " assets, " << s.templates
-              << " templates, " << s.scenes.size() << " scenes (" << scenes << "): no errors\n";
+              << " templates, " << s.scenes.size() << " scenes (" << scenes << ")"
+              << (scripts ? ", " + std::to_string(scripts) + (scripts == 1 ? " script" : " scripts")
+                          : "")
+              << ": no errors\n";
     world.shutdown();
     return 0;
 }
@@ -158,6 +172,10 @@ int run(const CommandArgs& args) {
             break;
         }
     }
+    world.log().info("roomquest: the run ends after " + std::to_string(world.time().frameCount()) +
+                     " frames" +
+                     (errorLines.count ? ", " + std::to_string(errorLines.count) + " error lines"
+                                       : std::string()));
     world.shutdown();
     world.log().removeSink(&sink);
     world.log().removeSink(&errorLines);
@@ -172,8 +190,9 @@ int run(const CommandArgs& args) {
 [[maybe_unused]] const bool registered = [] {
     registerCommand(
         {"check", "check PACK [--script FILE]",
-         "Loads the pack: every asset, scene and template is built once. Reports every\n"
-         "error (file, JSON pointer, problem) and exits with 1 when there is one.",
+         "Loads the pack: every asset, scene and template is built once, and the scripts\n"
+         "its project file lists are read against it. Reports every error (file, JSON\n"
+         "pointer, problem) and exits with 1 when there is one.",
          check});
     registerCommand({"run", "run PACK [--script FILE] [--seconds S] [--seed N] [--fps F]",
                      "Plays the pack headlessly from its start scene: a virtual clock at a fixed\n"

@@ -103,6 +103,24 @@ TEST(CommandLine, CheckReportsEveryErrorWithItsPlace) {
     EXPECT_NE(r.err.find("2 errors"), std::string::npos) << r.err;
 }
 
+TEST(CommandLine, CheckReadsThePacksOwnScripts) {
+    test::PackFolder pack;
+    writeProbePack(pack);
+    pack.write("project.json", R"({"scenes": [{"name": "Only", "buildIndex": 0, "files": "scenes"}],
+        "scripts": "scripts"})");
+    pack.write("scripts/good.json", R"([{"at": 1, "do": "click", "position": [1, 2]}])");
+    auto r = run({"check", pack.path()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("1 script: no errors"), std::string::npos) << r.out;
+    pack.write("scripts/late.json",
+               R"([{"at": 1, "do": "call", "target": "nothing", "op": "Raise"}])");
+    r = run({"check", pack.path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(pack.path() + "/scripts/late.json: /0: no asset with id 'nothing'"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST(CommandLine, RunPlaysTheScriptOnAVirtualClock) {
     test::PackFolder pack;
     writeProbePack(pack);
@@ -122,6 +140,7 @@ TEST(CommandLine, RunPlaysTheScriptOnAVirtualClock) {
                               "[    0.550] up",
                               "[    1.000] script: network reachability=wifi",
                               "[    1.000] reachability ReachableViaLocalAreaNetwork",
+                              "[    2.000] roomquest: the run ends after 40 frames",
                               "frames 40"};
     size_t at = 0;
     for (const char* line : expected) {
