@@ -6,6 +6,9 @@
 
 namespace game {
 
+static constexpr const char* kCantSetAlpha =
+    "Can't Se Alpha Missing Image component in sceneObject";
+
 void ImageExtend::onEnable() {
     if (!myImage)
         myImage = getComponent<engine::Image>();
@@ -19,13 +22,18 @@ void ImageExtend::start() {
 
 void ImageExtend::SetAlpha(float alpha) {
     if (!myImage) {
-        world().log().error("Can't Se Alpha Missing Image component in sceneObject");
+        world().log().error(kCantSetAlpha);
         return;
     }
     myImage->color.a = alpha;
 }
 
 void ImageExtend::SetAlpha(FloatVariable* alpha) {
+    // A missing image is reported first, as for the plain value.
+    if (!myImage) {
+        world().log().error(kCantSetAlpha);
+        return;
+    }
     if (!alpha) {
         logWiringError(*this, "ImageExtend", "SetAlpha was given no variable");
         return;

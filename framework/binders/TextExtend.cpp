@@ -6,6 +6,8 @@
 
 namespace game {
 
+static constexpr const char* kCantSetAlpha = "Can't Se Alpha Missing Text component in sceneObject";
+
 void TextExtend::onEnable() {
     if (!myText)
         myText = getComponent<engine::Text>();
@@ -19,13 +21,18 @@ void TextExtend::start() {
 
 void TextExtend::SetAlpha(float alpha) {
     if (!myText) {
-        world().log().error("Can't Se Alpha Missing Text component in sceneObject");
+        world().log().error(kCantSetAlpha);
         return;
     }
     myText->color.a = alpha;
 }
 
 void TextExtend::SetAlpha(FloatVariable* alpha) {
+    // A missing text is reported first, as for the plain value.
+    if (!myText) {
+        world().log().error(kCantSetAlpha);
+        return;
+    }
     if (!alpha) {
         logWiringError(*this, "TextExtend", "SetAlpha was given no variable");
         return;

@@ -9,4 +9,6 @@ ROOMQUEST_REGISTER(game::AnimatorControllerVariable, "AnimatorControllerVariable
     t.op("SetValue", [](AnimatorControllerVariable& v, engine::AnimatorController* graph) {
         v.SetValue(graph);
     });
+    t.op("Value",
+         [](AnimatorControllerVariable& v, engine::AnimatorController* graph) { v.Value(graph); });
 }

@@ -21,4 +21,7 @@ ROOMQUEST_REGISTER(game::TransformVariable, "TransformVariable") {
     t.op("SetValue", [](TransformVariable& v, engine::Transform* target) {
         v.SetValue(game::TransformRef(target));
     });
+    t.op("Value", [](TransformVariable& v, engine::Transform* target) {
+        v.Value(game::TransformRef(target));
+    });
 }

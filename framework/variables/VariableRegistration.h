@@ -31,8 +31,8 @@ template <class V, class O, class F> void withOther(V& v, O* other, const char* 
     f(v, *other);
 }
 
-// The fields of BaseVariable and its operations SetValue (value and variable), Reset
-// and OnChange. `V` is the typed variable being registered.
+// The fields of BaseVariable and its operations SetValue (value and variable), the
+// plain write Value, Reset and OnChange. `V` is the typed variable being registered.
 template <class V> void registerVariable(engine::content::TypeBuilder<V>& t) {
     using T = typename V::ValueType;
     using B = BaseVariable<T>;
@@ -40,8 +40,11 @@ template <class V> void registerVariable(engine::content::TypeBuilder<V>& t) {
     t.field("currentValue", static_cast<T V::*>(&B::currentValue));
     t.field("restToDefaultValue", static_cast<bool V::*>(&B::restToDefaultValue));
     t.field("onChange", static_cast<engine::CallbackList<> V::*>(&B::onChange));
-    if constexpr (kIsContentArg<T>)
+    if constexpr (kIsContentArg<T>) {
         t.op("SetValue", [](V& v, T value) { v.SetValue(std::move(value)); });
+        // The plain write: stores without notifying.
+        t.op("Value", [](V& v, T value) { v.Value(std::move(value)); });
+    }
     t.op("SetValue", [](V& v, V* other) {
         withOther(v, other, "SetValue", [](V& self, V& o) { self.SetValue(o); });
     });
@@ -55,6 +58,7 @@ template <class V, class Target>
 void registerReferenceVariable(engine::content::TypeBuilder<V>& t) {
     registerVariable(t);
     t.op("SetValue", [](V& v, Target* target) { v.SetValue(engine::Ref<Target>(target)); });
+    t.op("Value", [](V& v, Target* target) { v.Value(engine::Ref<Target>(target)); });
 }
 
 // The fields of a reference record (FloatReference, IntReference, Vector3Reference).

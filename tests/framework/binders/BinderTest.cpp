@@ -213,6 +213,16 @@ TEST_F(Binders, TextAndImageExtendKeepColourSetAlphaAndReportMissingWidgets) {
     noText->SetAlpha(1.0f);
     EXPECT_TRUE(log.containsError("Missing Text component in sceneObject"));
     EXPECT_TRUE(log.containsError("Can't Se Alpha Missing Text component in sceneObject"));
+    // From a variable too, the missing widget is what is reported, whether or not a
+    // variable was given.
+    for (FloatVariable* given : {alpha, static_cast<FloatVariable*>(nullptr)}) {
+        log.clear();
+        lonely->SetAlpha(given);
+        noText->SetAlpha(given);
+        EXPECT_TRUE(log.containsError("Can't Se Alpha Missing Image component in sceneObject"));
+        EXPECT_TRUE(log.containsError("Can't Se Alpha Missing Text component in sceneObject"));
+        EXPECT_FALSE(log.contains("was given no variable"));
+    }
 }
 
 TEST_F(Binders, SpriteExtendColoursThenNotifies) {
