@@ -305,6 +305,7 @@ void Animator::step(Ticks delta) {
         if (needsEnter_) {
             needsEnter_ = false;
             entered_ = true;
+            noteEntered();
             const double t = startTime_;
             if (!callHooks(state_, t, Enter) || !fireEvents(state_, t, t, true))
                 return;
@@ -333,6 +334,7 @@ void Animator::step(Ticks delta) {
         startTime_ = 0;
         elapsed_ = 0;
         entered_ = true;
+        noteEntered();
         if (!callHooks(state_, 0, Enter) || !fireEvents(state_, 0, 0, true))
             return;
         callHooks(state_, 0, Update);
@@ -341,6 +343,12 @@ void Animator::step(Ticks delta) {
     --depth_;
     if (depth_ == 0)
         retired_.clear();
+}
+
+void Animator::noteEntered() {
+    if (logStates)
+        world().log().info(cat("Animator '", object().name(), "': ", controller->id(), " enters '",
+                               stateName(state_), "' at ", normalizedTimeExact()));
 }
 
 // ---- parameters -------------------------------------------------------------
@@ -423,6 +431,7 @@ bool Animator::hasParameter(std::string_view name) const {
 ROOMQUEST_REGISTER(engine::Animator, "Animator") {
     using engine::Animator;
     t.field("controller", &Animator::controller);
+    t.field("logStates", &Animator::logStates);
     t.op("SetTrigger", [](Animator& a, std::string name) { a.setTrigger(name); });
     t.op("ResetTrigger", [](Animator& a, std::string name) { a.resetTrigger(name); });
     t.op("SetBoolTrue", [](Animator& a, std::string name) { a.setBool(name, true); });

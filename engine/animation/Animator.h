@@ -46,6 +46,8 @@ class Animator : public Component {
 public:
     // Authored: the graph it plays. Read it through runtimeController().
     AnimatorController* controller = nullptr;
+    // Logs every state it enters (for authors following a graph in the runner's log).
+    bool logStates = false;
 
     AnimatorController* runtimeController() const { return controller; }
     void setController(AnimatorController* graph);
@@ -104,6 +106,7 @@ private:
     std::string_view stateName(int state) const;
     AnimatorStateInfo infoFor(int state, double normalizedTime) const;
     void restart(int state, double normalizedTime);
+    void noteEntered();
     // Each returns false when the step must stop (graph or state replaced).
     bool callHooks(int state, double normalizedTime, int which);
     bool fireEvents(int state, double lo, double hi, bool includeLo);

@@ -1,0 +1,72 @@
+// The demo's speech, as a run shows it: two step graphs that type, skip, offer the
+// next sentence and the next-step button, and hand over to each other.
+#include "engine/content/Pack.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "speech/SpeechGlobalManager.h"
+#include "tests/support/TestWorld.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace game;
+
+namespace {
+
+std::string demoPack() {
+    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
+        return std::string(s) + "/content/demo";
+    return (std::filesystem::path(__FILE__).parent_path() / "../../content/demo").string();
+}
+
+struct DemoSpeech : test::TestWorld {
+    std::unique_ptr<engine::content::Pack> pack;
+    void SetUp() override {
+        device().language = engine::SystemLanguage::French;
+        std::vector<engine::content::LoadError> errors;
+        pack = engine::content::Pack::load(world, demoPack(), errors);
+        ASSERT_TRUE(pack) << (errors.empty() ? "no pack" : errors.front().text());
+        world.scenes().loadScene("Experience");
+        frames(1);
+        log.clear();
+    }
+    std::string shown() {
+        return world.find("Speech Canvas/Panel/Text")->getComponent<engine::Text>()->text;
+    }
+    void raise(const char* id) { world.assets().get<GameEvent>(id)->Raise(); }
+    bool said(const std::string& needle) const { return log.contains(needle); }
+};
+
+TEST_F(DemoSpeech, TwoStepsTypeSkipAndHandOver) {
+    auto* global = world.assets().get<SpeechGlobalManager>("speech/global");
+    ASSERT_NE(global, nullptr);
+    advance(0.75);
+    EXPECT_TRUE(said("speech/graphs/welcome enters 'Hello'"));
+    EXPECT_TRUE(said("======>OnSpeechStateEnter"));
+    EXPECT_NE(shown(), "");
+    EXPECT_NE(shown(), "Bonjour ! Je suis votre guide.");
+    raise("speech/skip");
+    frames(2);
+    EXPECT_EQ(shown(), "Bonjour ! Je suis votre guide.");
+    EXPECT_TRUE(said("speech panel: next sentence offered"));
+    raise("speech/next");
+    advance(3);
+    EXPECT_TRUE(said("speech/graphs/welcome enters 'NextStepButton'"));
+    auto* button = world.find("Speech Canvas/Next Step");
+    EXPECT_EQ(world.find("Speech Canvas/Next Step/Label")->getComponent<engine::Text>()->text,
+              "Suivant");
+    EXPECT_TRUE(button->getComponent<engine::Button>()->interactable); // its graph made it usable
+    raise("speech/next");
+    frames(2);
+    EXPECT_EQ(global->currentSpeechStep, world.assets().find("speech/graphs/rooms"));
+    advance(3);
+    EXPECT_EQ(shown(), "Votre première salle est la salle B, couleur rouge.");
+    raise("speech/next");
+    frames(2);
+    EXPECT_EQ(global->currentSpeechStep, world.assets().find("speech/graphs/welcome"));
+    for (auto& l : log.lines)
+        if (l.level == engine::LogLevel::Error)
+            ADD_FAILURE() << l.text;
+}
+
+} // namespace
