@@ -35,6 +35,15 @@ struct Staging {
     std::vector<std::function<void()>> afterLoad;
 };
 
+// The pack being loaded on this thread: a template instantiated while it loads (a
+// scene or template naming it, built once to check it) finds the pack's assets, which
+// are not in the world yet, and reports to the load.
+struct ActiveLoad {
+    std::vector<LoadError>* errors = nullptr;
+    Staging* staging = nullptr;
+};
+thread_local ActiveLoad* activeLoad = nullptr;
+
 std::string join(const std::vector<std::string>& names) {
     std::string s;
     for (auto& n : names)
@@ -249,23 +258,38 @@ public:
                          Node::typeName(n.type()));
             return nullptr;
         }
-        checkMembers(n, *this,
-                     {"name", "tag", "layer", "active", "transform", "components", "children"},
-                     "a scene object");
+        checkMembers(
+            n, *this,
+            {"name", "template", "tag", "layer", "active", "transform", "components", "children"},
+            "a scene object");
+        auto templateNode = n.member("template");
         std::string name = "GameObject";
-        if (auto nn = n.member("name"); !nn)
-            error(n, "a scene object needs a \"name\"");
-        else if (!nn->isString() || nn->text().empty())
+        if (auto nn = n.member("name"); !nn) {
+            if (!templateNode)
+                error(n, "a scene object needs a \"name\"");
+        } else if (!nn->isString() || nn->text().empty())
             error(*nn, "expected a non-empty text as the object's name");
         else if (nn->text().find('/') != std::string::npos)
             error(*nn, "an object's name may not contain '/' (paths use it)");
         else
             name = nn->text();
 
-        SceneObject* o = world_.createObject(name, parent);
+        SceneObject* o = nullptr;
+        if (templateNode) {
+            o = instantiate(*templateNode, parent);
+            if (!o)
+                return nullptr;
+            if (n.member("name"))
+                o->setName(name);
+            name = o->name();
+        } else {
+            o = world_.createObject(name, parent);
+        }
         if (!parent)
             roots_.push_back(o);
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        if (templateNode)
+            addPaths(o->transform(), path);
         objects_.try_emplace(path, o); // the first of equally named siblings owns the path
 
         if (auto tag = n.member("tag")) {
@@ -333,6 +357,42 @@ public:
     }
 
 private:
+    // An object made from a template named in a scene or another template; null after
+    // reporting when there is no such template.
+    SceneObject* instantiate(const Node& at, Transform* parent) {
+        if (!at.isString() || at.text().empty()) {
+            error(at, "expected a template id");
+            return nullptr;
+        }
+        auto* tmpl = dynamic_cast<ObjectTemplate*>(asset(at.text()));
+        if (!tmpl || !tmpl->builder) {
+            error(at, asset(at.text()) ? "asset '" + at.text() + "' is not an object template"
+                                       : "no template with id '" + at.text() + "'");
+            return nullptr;
+        }
+        // A template that holds itself, directly or not, would never end.
+        static thread_local std::vector<const ObjectTemplate*> building;
+        if (std::find(building.begin(), building.end(), tmpl) != building.end()) {
+            error(at, "template '" + at.text() + "' contains itself");
+            return nullptr;
+        }
+        building.push_back(tmpl);
+        SceneObject* o = tmpl->builder(world_, parent);
+        building.pop_back();
+        if (!o)
+            error(at, "template '" + at.text() + "' could not be built");
+        return o;
+    }
+
+    // The objects of an instantiated template, by path, for the rest of the scene.
+    void addPaths(Transform& t, const std::string& path) {
+        for (Transform* child : t.children()) {
+            std::string p = path + "/" + child->object().name();
+            objects_.try_emplace(p, &child->object());
+            addPaths(*child, p);
+        }
+    }
+
     void readTransform(const Node& n, Transform& t) {
         if (!n.isObject()) {
             error(n, "expected a transform {\"position\", \"rotation\", \"scale\"}");
@@ -532,7 +592,8 @@ void readTemplateFile(const Node& root, PackContext& ctx) {
         std::shared_ptr<Pack::Data> data = loader.data();
         auto tmpl = std::make_unique<ObjectTemplate>();
         tmpl->builder = [data, keep, object, file](World& w, Transform* parent) -> SceneObject* {
-            Loader l(w, data, nullptr, nullptr);
+            Loader l(w, data, activeLoad ? activeLoad->errors : nullptr,
+                     activeLoad ? activeLoad->staging : nullptr);
             l.setFile(file);
             SceneObject* root = l.buildObject(*object, parent, "");
             l.runFixups();
@@ -694,6 +755,11 @@ std::unique_ptr<Pack> Pack::load(World& world, const std::string& folder,
     }
     ErrorCollector logged(world.log(), errors);
     Staging staging;
+    ActiveLoad active{&errors, &staging};
+    struct Scope {
+        explicit Scope(ActiveLoad* a) { activeLoad = a; }
+        ~Scope() { activeLoad = nullptr; }
+    } scope(&active);
     Loader loader(world, data, &errors, &staging);
 
     // The project file.
@@ -874,8 +940,18 @@ std::unique_ptr<Pack> Pack::load(World& world, const std::string& folder,
             buildAndDiscard(world, l, [&] { l.buildScene(scene); });
         }
     }
-    if (errors.size() > errorsBefore)
+    if (errors.size() > errorsBefore) {
+        // A template used in several places reports its problems once.
+        std::vector<LoadError> unique;
+        for (size_t i = errorsBefore; i < errors.size(); ++i)
+            if (std::none_of(unique.begin(), unique.end(), [&](const LoadError& e) {
+                    return e.where == errors[i].where && e.message == errors[i].message;
+                }))
+                unique.push_back(errors[i]);
+        errors.resize(errorsBefore);
+        errors.insert(errors.end(), unique.begin(), unique.end());
         return nullptr;
+    }
 
     // Nothing was wrong: the pack joins the world.
     for (auto& [id, asset] : staging.assets) {

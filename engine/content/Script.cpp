@@ -346,6 +346,12 @@ std::optional<KeyCode> keyStep(StepReader& r) {
              bool hasArg = false;
              if (auto a = r.member("arg", false)) {
                  hasArg = true;
+                 if (a->isString())
+                     r.note("arg", a->text());
+                 else if (a->isNumber())
+                     r.note("arg", formatNumber(a->number()));
+                 else if (a->isBool())
+                     r.note("arg", a->boolean() ? "true" : "false");
                  if (a->isBool())
                      arg = a->boolean();
                  else if (a->isNumber() && a->isInteger())

@@ -45,6 +45,8 @@ public:
     // "position=[540, 960] button=0": what was read, for the run's log.
     const std::string& description() const { return description_; }
     void finish(); // reports unread members
+    // Adds "name=value" to the description (for members read through member()).
+    void note(const std::string& name, const std::string& value);
 
     // A check of the step against the loaded pack (an asset id it names...), run
     // before the first frame: returns what is wrong, or empty. Reported at `at`.
@@ -53,7 +55,6 @@ public:
     std::vector<std::pair<std::string, Check>> takeChecks() { return std::move(checks_); }
 
 private:
-    void note(const std::string& name, const std::string& value);
     const Node& step_;
     std::string file_;
     std::vector<LoadError>& errors_;

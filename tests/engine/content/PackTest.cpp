@@ -181,6 +181,37 @@ TEST_F(PackTest, ScenesAreBuiltOnLoadFromTheirFragmentsInFileNameOrder) {
     EXPECT_EQ(ball2->getComponent<PkProbe>()->other.get(), &ball2->transform().child(0)->object());
 }
 
+TEST_F(PackTest, ScenesAndTemplatesPlaceTemplates) {
+    writeBase(pack);
+    pack.write("templates/t.json", R"({"templates": [
+        {"id": "lamp", "object": {"name": "Lamp", "components": [{"type": "PkProbe", "counter": "a"}],
+                                  "children": [{"name": "Bulb"}]}},
+        {"id": "post", "object": {"name": "Post", "children": [{"template": "lamp", "name": "Top"}]}}]})");
+    pack.write("scenes/main/00.json", R"({"objects": [
+        {"template": "post", "name": "Left", "transform": {"position": [-1, 0, 0]}},
+        {"template": "post", "active": false, "children": [{"name": "Sign"}]},
+        {"name": "Probe", "components": [{"type": "PkProbe", "other": "Left/Top/Bulb"}]}]})");
+    auto p = load();
+    ASSERT_TRUE(p) << allErrors();
+    p->start(world);
+    frames(1);
+    Scene* scene = world.scenes().activeScene();
+    ASSERT_EQ(scene->roots.size(), 3u);
+    SceneObject* left = scene->roots[0];
+    EXPECT_EQ(left->name(), "Left");
+    EXPECT_FLOAT_EQ(left->transform().position().x, -1.0f);
+    Transform* top = left->transform().find("Top");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->object().getComponent<PkProbe>()->counter, world.assets().get<PkCounter>("a"));
+    EXPECT_TRUE(top->object().getComponent<PkProbe>()->counterSetAtAwake);
+    EXPECT_EQ(world.find("Probe")->getComponent<PkProbe>()->other.get(),
+              &top->find("Bulb")->object());
+    SceneObject* second = scene->roots[1];
+    EXPECT_EQ(second->name(), "Post");
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(second->transform().childCount(), 2); // Top from the template, Sign added
+}
+
 TEST_F(PackTest, ReferencesAreSetBeforeTheCreatedCallsRun) {
     writeBase(pack);
     pack.write(
@@ -480,6 +511,26 @@ const std::vector<Broken>& brokenPacks() {
             "components": [{"type": "PkProbe", "other": "T/Nope"}]}}]})"}},
          "templates/t.json: /templates/0/object/components/0/other",
          "no scene object at path 'T/Nope'"},
+        {"a template that holds itself",
+         {{"templates/t.json",
+           R"({"templates": [{"id": "a1", "object": {"name": "A", "children": [{"template": "b1"}]}},
+                                                {"id": "b1", "object": {"name": "B", "children": [{"template": "a1"}]}}]})"}},
+         "templates/t.json: /templates/1/object/children/0/template",
+         "template 'a1' contains itself"},
+        {"an unknown template",
+         {{"scenes/main/00.json", R"({"objects": [{"template": "nope"}]})"}},
+         "scenes/main/00.json: /objects/0/template",
+         "no template with id 'nope'"},
+        {"an asset that is no template",
+         {{"scenes/main/00.json", R"({"objects": [{"template": "a"}]})"}},
+         "scenes/main/00.json: /objects/0/template",
+         "asset 'a' is not an object template"},
+        {"an error inside a template placed in a scene",
+         {{"templates/t.json", R"({"templates": [{"id": "t", "object": {"name": "T",
+            "components": [{"type": "PkProbe", "counter": "zz"}]}}]})"},
+          {"scenes/main/00.json", R"({"objects": [{"template": "t"}, {"template": "t"}]})"}},
+         "templates/t.json: /templates/0/object/components/0/counter",
+         "no asset with id 'zz'"},
         {"template given in an asset file",
          {{"assets/a.json", R"({"assets": [{"id": "a", "type": "ObjectTemplate"}]})"}},
          "assets/a.json: /assets/0/type",
