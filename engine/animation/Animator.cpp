@@ -198,6 +198,8 @@ bool Animator::callHooks(int state, double normalizedTime, int which) {
     if (state < 0 || static_cast<size_t>(state) >= hooks_.size())
         return true;
     const uint64_t generation = generation_;
+    // A hook may destroy this animator's object at once: nothing of it is read then.
+    const Ref<Animator> self(this);
     AnimatorStateInfo info = infoFor(state, normalizedTime);
     auto& list = hooks_[static_cast<size_t>(state)];
     for (size_t i = 0; i < list.size(); ++i) {
@@ -208,7 +210,7 @@ bool Animator::callHooks(int state, double normalizedTime, int which) {
             h->stateUpdate(*this, info, 0);
         else
             h->stateExit(*this, info, 0);
-        if (!stillCurrent(generation) || isDestroyed())
+        if (!self || !stillCurrent(generation) || isDestroyed())
             return false;
     }
     return true;
@@ -233,10 +235,11 @@ bool Animator::fireEvents(int state, double lo, double hi, bool includeLo) {
             std::vector<Ref<Component>> receivers;
             for (auto& c : object().components())
                 receivers.emplace_back(c.get());
+            const Ref<Animator> self(this);
             for (auto& r : receivers)
                 if (Component* c = r.get(); c && c->isActiveAndEnabled())
                     c->onAnimationEvent(e.function, e.intParameter);
-            if (!stillCurrent(generation) || isDestroyed())
+            if (!self || !stillCurrent(generation) || isDestroyed())
                 return false;
         }
     }
@@ -339,7 +342,10 @@ void Animator::step(Ticks delta) {
             return;
         callHooks(state_, 0, Update);
     };
+    const Ref<Animator> self(this);
     run();
+    if (!self)
+        return; // destroyed by one of its hooks or event receivers
     --depth_;
     if (depth_ == 0)
         retired_.clear();

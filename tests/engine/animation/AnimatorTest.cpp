@@ -38,6 +38,13 @@ struct SwapHook : StateHookOf<SwapHook> {
     void stateEnter(Animator& a, const AnimatorStateInfo&, int) override { a.setController(next); }
 };
 
+// Destroys its animator's object at once.
+struct DestroyHook : StateHookOf<DestroyHook> {
+    void stateUpdate(Animator& a, const AnimatorStateInfo&, int) override {
+        a.world().destroyImmediate(&a.object());
+    }
+};
+
 struct EventProbe : Component {
     std::vector<std::pair<std::string, int>> got;
     void onAnimationEvent(std::string_view f, int arg) override { got.emplace_back(f, arg); }
@@ -223,6 +230,20 @@ TEST_F(AnimatorTest, AHookMayReplaceTheGraphWhileItRuns) {
     frames(5);
     EXPECT_EQ(a->currentStateInfo().name, "S");
     EXPECT_EQ(log.errorCount(), 0u);
+}
+
+TEST_F(AnimatorTest, AHookMayDestroyItsAnimatorAtOnce) {
+    auto* g = graph("doom");
+    g->addState("S");
+    g->addHook<DestroyHook>("S");
+    g->addHook<JournalHook>("S").journal = &journal;
+    animator(g, "a");
+    Animator* b = animator(abc(), "b");
+    frames(2);
+    EXPECT_EQ(world.find("a"), nullptr);
+    EXPECT_EQ(take(), (Lines{"enter S 0.00", "enter A 0.00", "update A 0.00", "update A 0.03"}));
+    EXPECT_EQ(world.system<AnimationSystem>().size(), 1u);
+    EXPECT_EQ(b->currentStateInfo().name, "A");
 }
 
 TEST_F(AnimatorTest, LoopingExitTimeFiresAtEachPassWhenItsConditionHolds) {
