@@ -1,5 +1,6 @@
 #include "missions/JSONMissionParamListWraper.h"
 
+#include "engine/content/Registry.h"
 #include "framework/variables/DenumVariable.h"
 
 #include <limits>
@@ -93,3 +94,7 @@ JSONMissionParamListWraper::CreateFromJson(std::string_view text, std::string& e
 }
 
 } // namespace game
+
+ROOMQUEST_REGISTER(game::JSONMissionParamListWraper, "JSONMissionParamListWraper") {
+    t.field("data", &game::JSONMissionParamListWraper::data);
+}
