@@ -348,3 +348,53 @@ TEST_F(MissionManagerTest, AFreshlyLoadedMissionStartsFromNothingAndItsListeners
 
 } // namespace
 } // namespace game::test
+
+namespace game::test {
+namespace {
+
+TEST_F(MissionsFixture, NothingWiredMeansErrorLinesAndNoCrash) {
+    auto* bare = make<MissionManager>("bare");
+    auto* params = std::make_unique<ParamManager>().release();
+    world.assets().add(std::unique_ptr<engine::Asset>(params), "bareParams", true);
+    bare->Init();
+    bare->NextMission();
+    bare->PreviousMission();
+    bare->SetRandomMissionDataOrder();
+    EXPECT_EQ(bare->GetRandomMissionData(), nullptr);
+    bare->SelectAnswer(1);
+    bare->ConfirmAnswer();
+    bare->CheckToDisplayTutorial();
+    bare->CheckToDisplayBlackHatSpeech();
+    bare->StartMission();
+    bare->SetLastMissionButton(nullptr);
+    bare->SetTargetAsScanned(TargetType::GAME);
+    bare->RegisterTarget(nullptr, "x", TargetType::TOOL_01);
+    bare->StartGame();
+    bare->ExitGame();
+    bare->UpdateGameRank();
+    EXPECT_FALSE(bare->IsMissionStarted());
+    EXPECT_FALSE(bare->AllTargetScanned());
+    bare->SetParamManager(params);
+    bare->Init(); // no missions: the parameter scene is asked for
+    params->Init();
+    params->Save();
+    params->Load();
+    params->AddMission(missionIds[0]);
+    params->SetMissionIndex(missionIds[0], 0);
+    EXPECT_TRUE(params->GetMissionDataList().empty());
+    params->UpdateSpeechSolveProblemes();
+    params->SetDifficultyLevel(levels[0]);
+    EXPECT_GT(log.errorCount(), 5u);
+}
+
+TEST_F(MissionsFixture, DefaultsStopAtTheEndOfTheAuthoredMissions) {
+    auto* params = makeParamManager();
+    params->missionNumberToInit = 7;
+    params->Init();
+    EXPECT_EQ(params->randomMissionList.size(), 5u);
+    EXPECT_TRUE(log.containsError("7 default missions wanted, missionDataList holds only 5"));
+    EXPECT_EQ(infoMessage->Value(), kHasard);
+}
+
+} // namespace
+} // namespace game::test
