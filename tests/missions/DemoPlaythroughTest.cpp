@@ -6,6 +6,7 @@
 #include "engine/content/Script.h"
 #include "engine/prefs/PreferenceService.h"
 #include "framework/states/AppStateManager.h"
+#include "framework/variables/IntVariable.h"
 #include "framework/variables/StringVariable.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
@@ -76,6 +77,11 @@ TEST(DemoPlaythrough, RunsFromInitToTheFinalRank) {
     EXPECT_EQ(global->actualState->name(), "FINAL");
     EXPECT_EQ(manager->userRank->Value(), "Agent confirmé");
     EXPECT_TRUE(log.contains("Fin du parcours"));
+    // The first mission's game, the laser-mirror board, was won through the mini-game end.
+    EXPECT_EQ(manager->missionDataList[0]->name(), "Mission_Laser");
+    EXPECT_TRUE(log.contains("Player Win Game"));
+    ASSERT_NE(manager->missionDataList[0]->gameState, nullptr);
+    EXPECT_EQ(manager->missionDataList[0]->gameState->Value(), 1);
     for (auto& line : log.lines)
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
     world.shutdown();
