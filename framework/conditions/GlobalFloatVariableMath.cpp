@@ -8,6 +8,10 @@
 
 namespace game {
 
+bool FloatMathPack::readsB() const {
+    return static_cast<uint32_t>(formula) < static_cast<uint32_t>(FormulaType::abs);
+}
+
 float FloatMathPack::Calcultate(float x) const {
     switch (formula) {
     case FormulaType::add:
@@ -37,9 +41,11 @@ float FloatMathPack::Calcultate(float x) const {
 void GlobalFloatVariableMath::DoMath() {
     if (!output)
         return logWiringError(world(), "GlobalFloatVariableMath", name(), "output is not set");
+    // Only the formulas that read b need it wired: abs and a formula outside the table
+    // leave the running value as it stands without it.
     bool wired = a.isWired();
     for (const auto& pack : packs)
-        wired = wired && (pack.formula == FormulaType::abs || pack.b.isWired());
+        wired = wired && (!pack.readsB() || pack.b.isWired());
     if (!wired)
         return logWiringError(world(), "GlobalFloatVariableMath", name(),
                               "a or a pack's b reads a variable that is not set");

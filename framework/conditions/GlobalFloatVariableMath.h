@@ -30,6 +30,8 @@ struct FloatMathPack {
 
     // The new running value; x unchanged for a formula outside the table.
     float Calcultate(float x) const;
+    // False for abs and for a formula outside the table, which never read b.
+    bool readsB() const;
 };
 
 class GlobalFloatVariableMath : public engine::Asset {

@@ -105,6 +105,7 @@ ROOMQUEST_REGISTER(game::PoolManager, "PoolManager") {
     t.field("objectsToPool", &PoolManager::objectsToPool);
     t.op("Init", &PoolManager::Init);
     t.op("RequireObject", [](PoolManager& p, std::string n) { p.RequireObject(n); });
+    t.op("CreateNew", [](PoolManager& p, std::string n) { p.CreateNew(n); });
     t.op("ReturnObject", &PoolManager::ReturnObject);
     t.op("AddToPool", &PoolManager::AddToPool);
 }

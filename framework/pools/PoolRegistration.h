@@ -14,6 +14,7 @@ template <class P> void registerPool(engine::content::TypeBuilder<P>& t) {
     t.field("obj", static_cast<engine::ObjectTemplate * P::*>(&Base::obj));
     t.op("Init", [](P& p) { p.Init(); });
     t.op("RequireObject", [](P& p) { p.RequireObject(); });
+    t.op("CreateNew", [](P& p) { p.CreateNew(); });
     t.op("ReturnObject", [](P& p, engine::SceneObject* o) { p.ReturnObject(o); });
 }
 

@@ -7,12 +7,13 @@
 namespace game {
 
 void UIDateToText::start() {
-    if (!myText)
-        myText = getComponent<engine::Text>();
     UpdateText();
 }
 
 void UIDateToText::UpdateText() {
+    // A callback list may ask before the first frame: the own text is taken then.
+    if (!myText)
+        myText = getComponent<engine::Text>();
     if (!myText)
         return logWiringError(*this, "UIDateToText",
                               "myText is not set and the object has no text");

@@ -141,6 +141,16 @@ TEST_F(Maths, GlobalFloatMathChainsPacksAndNotifiesOutput) {
     g->a = FloatReference(0);
     g->DoMath();
     EXPECT_TRUE(std::isnan(out->Value()));
+
+    // A formula outside the table (content may give it as a number) leaves x as it is
+    // and does not read b, so an unwired b there stops nothing.
+    FloatReference unwired;
+    unwired.UseConstant = false;
+    g->a = FloatReference(6);
+    g->packs = {{unwired, static_cast<F>(9)}, {FloatReference(2), F::multiply}};
+    g->DoMath();
+    EXPECT_FLOAT_EQ(out->Value(), 12);
+    EXPECT_EQ(log.errorCount(), 0u);
 }
 
 TEST(FloatMaths, FormulaTable) {

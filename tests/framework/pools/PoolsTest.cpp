@@ -1,3 +1,4 @@
+#include "engine/content/Registry.h"
 #include "engine/ui/Image.h"
 #include "framework/pools/ImagePoolManager.h"
 #include "framework/pools/PoolManager.h"
@@ -228,4 +229,37 @@ TEST_F(Pools, SpawnEventPacksCreateAtOnceOrAfterTheirDelay) {
 
     l->setEnabled(false);
     EXPECT_EQ(ev->listenerCount(), 0u);
+}
+
+TEST_F(Pools, CallbackListsReachEveryOperationOfThePools) {
+    using engine::content::Arg;
+    using engine::content::Registry;
+    const auto call = [](const char* type, void* self, const char* op, std::vector<Arg> args) {
+        const auto* info = Registry::instance().find(type);
+        EXPECT_NE(info, nullptr) << type;
+        if (!info)
+            return false;
+        for (auto& [o, base] : Registry::instance().ops(*info, op, self))
+            if (o->call(base, args))
+                return true;
+        return false;
+    };
+    auto* p = pools({{tmpl("A"), 0}});
+    EXPECT_TRUE(call("PoolManager", p, "CreateNew", {std::string("A")}));
+    EXPECT_TRUE(call("PoolManager", p, "Init", {}));
+    EXPECT_TRUE(call("PoolManager", p, "RequireObject", {std::string("A")}));
+    SceneObject* a = world.find("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(call("PoolManager", p, "ReturnObject", {static_cast<engine::Object*>(a)}));
+    EXPECT_TRUE(call("PoolManager", p, "AddToPool", {static_cast<engine::Object*>(a)}));
+
+    auto* img = tmpl("Spark", {}, [](SceneObject& o) { o.addComponent<engine::Image>(); });
+    auto* pool = world.assets().create<ImagePoolManager>("sparks");
+    pool->obj = img;
+    EXPECT_TRUE(call("ImagePoolManager", pool, "CreateNew", {}));
+    EXPECT_TRUE(call("ImagePoolManager", pool, "Init", {}));
+    EXPECT_TRUE(call("ImagePoolManager", pool, "RequireObject", {}));
+    EXPECT_TRUE(call("ImagePoolManager", pool, "ReturnObject",
+                     {static_cast<engine::Object*>(world.find("Spark"))}));
+    EXPECT_EQ(pool->pool->size(), 1u);
 }

@@ -103,6 +103,18 @@ TEST_F(Effects, DateLabelInCapitalsOfTheDeviceCulture) {
     EXPECT_TRUE(log.containsError("outside years 1 to 9999"));
 }
 
+TEST_F(Effects, DateLabelAskedBeforeItsFirstFrameUsesItsOwnText) {
+    pin();
+    device().language = engine::SystemLanguage::English;
+    // Another component's first frame (or an event) may call UpdateText before the
+    // label's own first frame.
+    auto* label = make<UIDateToText>(
+        "date", [](engine::SceneObject& o, UIDateToText&) { o.addComponent<engine::Text>(); });
+    label->UpdateText();
+    EXPECT_EQ(label->object().getComponent<engine::Text>()->text, "WEDNESDAY, DECEMBER 23, 2026");
+    EXPECT_EQ(log.errorCount(), 0u);
+}
+
 TEST_F(Effects, FlickerBlendsTheTwoColoursAndRestores) {
     auto* a = world.assets().create<ColorVariable>("a");
     auto* b = world.assets().create<ColorVariable>("b");
