@@ -37,6 +37,12 @@ public:
     bool isArray() const { return type() == Type::Array; }
     bool isObject() const { return type() == Type::Object; }
     static const char* typeName(Type t);
+    // True when a number can be held by an int.
+    static bool fitsInt(double v);
+    // A number as content wrote it, for messages.
+    static std::string numberText(double v);
+    // How deep content may nest objects and parts.
+    static constexpr int kMaxDepth = 256;
 };
 
 } // namespace engine::content

@@ -321,13 +321,18 @@ public:
                 for (size_t i = 0; i < comps->size(); ++i)
                     addComponent(*comps->at(i), *o);
         }
-        if (auto children = n.member("children")) {
+        if (auto children = n.member("children"); children && depth_ >= Node::kMaxDepth) {
+            error(*children,
+                  "objects nest deeper than " + std::to_string(Node::kMaxDepth) + " levels");
+        } else if (children) {
+            ++depth_;
             if (!children->isArray())
                 error(*children, std::string("expected an array of scene objects, found ") +
                                      Node::typeName(children->type()));
             else
                 for (size_t i = 0; i < children->size(); ++i)
                     buildObject(*children->at(i), &o->transform(), path);
+            --depth_;
         }
         return o;
     }
@@ -466,6 +471,7 @@ private:
     std::unordered_map<std::string, SceneObject*> objects_;
     std::vector<SceneObject*> roots_;
     int errorCount_ = 0;
+    int depth_ = 0;
 };
 
 // Builds with `build`, then takes the objects down before any of them ran: a check
@@ -881,7 +887,7 @@ std::unique_ptr<Pack> Pack::load(World& world, const std::string& folder,
             data->start = start->text();
             for (auto& [s, f] : sceneFiles)
                 found = found || s.name == start->text();
-        } else if (start->isNumber() && start->isInteger()) {
+        } else if (start->isNumber() && start->isInteger() && Node::fitsInt(start->number())) {
             data->start = static_cast<int>(start->number());
             for (auto& [s, f] : sceneFiles)
                 found = found ||

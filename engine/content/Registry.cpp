@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <typeinfo>
 
 namespace engine::content {
@@ -25,6 +27,17 @@ const char* Node::typeName(Type t) {
         return "an object";
     }
     return "?";
+}
+
+bool Node::fitsInt(double v) {
+    return v >= static_cast<double>(std::numeric_limits<int>::min()) &&
+           v <= static_cast<double>(std::numeric_limits<int>::max());
+}
+
+std::string Node::numberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
 }
 
 const char* argKindName(ArgKind k) {
@@ -254,7 +267,7 @@ void readInt(const Node& n, long long& out, long long min, long long max, LoadCo
     if (std::floor(v) != v)
         return ctx.error(n, "expected an integer, found " + std::to_string(v));
     if (v < static_cast<double>(min) || v > static_cast<double>(max))
-        return ctx.error(n, "integer " + std::to_string(static_cast<long long>(v)) + " is out of range");
+        return ctx.error(n, "integer " + Node::numberText(v) + " is out of range");
     out = static_cast<long long>(v);
 }
 
@@ -345,6 +358,8 @@ void readColor(const Node& n, Color& out, LoadContext& ctx) {
 void readEnum(const Node& n, int& out, std::type_index type, LoadContext& ctx) {
     const EnumInfo* e = Registry::instance().findEnum(type);
     if (n.isNumber() && n.isInteger()) {
+        if (!Node::fitsInt(n.number()))
+            return ctx.error(n, "integer " + Node::numberText(n.number()) + " is out of range");
         out = static_cast<int>(n.number());
         return;
     }
@@ -371,6 +386,14 @@ void readRecord(const Node& n, void* self, std::type_index type, LoadContext& ct
 
 std::unique_ptr<Object> readPart(const Node& n, std::type_index base, LoadContext& ctx) {
     auto& reg = Registry::instance();
+    // Parts may hold parts; content that nests them without end is refused, not followed.
+    static thread_local int depth = 0;
+    if (depth >= Node::kMaxDepth)
+        return ctx.error(n, "parts nest deeper than " + std::to_string(Node::kMaxDepth) + " levels"), nullptr;
+    struct Deeper {
+        Deeper() { ++depth; }
+        ~Deeper() { --depth; }
+    } deeper;
     if (!n.isObject())
         return expected(n, ctx, "an object with a \"type\""), nullptr;
     auto typeNode = n.member("type");
@@ -550,10 +573,13 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
             arg = argNode->boolean();
             break;
         case Node::Type::Number:
-            if (argNode->isInteger())
+            if (argNode->isInteger()) {
+                if (!Node::fitsInt(argNode->number()))
+                    return ctx.error(*argNode, "integer " + Node::numberText(argNode->number()) + " is out of range");
                 arg = static_cast<int>(argNode->number());
-            else
+            } else {
                 arg = static_cast<float>(argNode->number());
+            }
             break;
         case Node::Type::String:
             arg = argNode->text();

@@ -354,9 +354,13 @@ std::optional<KeyCode> keyStep(StepReader& r) {
                      r.note("arg", a->boolean() ? "true" : "false");
                  if (a->isBool())
                      arg = a->boolean();
-                 else if (a->isNumber() && a->isInteger())
-                     arg = static_cast<int>(a->number());
-                 else if (a->isNumber())
+                 else if (a->isNumber() && a->isInteger()) {
+                     if (Node::fitsInt(a->number()))
+                         arg = static_cast<int>(a->number());
+                     else
+                         r.error(*a,
+                                 "integer " + Node::numberText(a->number()) + " is out of range");
+                 } else if (a->isNumber())
                      arg = static_cast<float>(a->number());
                  else if (a->isString())
                      arg = a->text();
@@ -460,9 +464,9 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
         if (!at) {
             errors.push_back({where, "a step needs \"at\": seconds since the start"});
             ok = false;
-        } else if (!at->isNumber() || at->number() < 0 || !std::isfinite(at->number())) {
+        } else if (!at->isNumber() || !(at->number() >= 0 && at->number() <= 1e7)) {
             errors.push_back(
-                {file + ": " + at->pointer(), "expected seconds (a number, 0 or more)"});
+                {file + ": " + at->pointer(), "expected seconds (a number from 0 to 10000000)"});
             ok = false;
         } else {
             seconds = at->number();

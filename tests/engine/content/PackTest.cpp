@@ -572,6 +572,31 @@ TEST_F(PackTest, EveryKindOfBrokenPackIsReportedWithFileAndPointer) {
     }
 }
 
+TEST_F(PackTest, ContentThatNestsWithoutEndIsRefused) {
+    writeBase(pack);
+    std::string deep, close;
+    for (int i = 0; i < 5000; ++i) {
+        deep += R"({"name": "n", "children": [)";
+        close += "]}";
+    }
+    pack.write("scenes/main/00.json",
+               R"({"objects": [)" + deep + R"({"name": "leaf"})" + close + "]}");
+    pack.write("assets/a.json",
+               R"({"assets": [{"id": "a", "type": "PkCounter", "count": 99999999999},
+        {"id": "b", "type": "PkCounter", "onHit": [{"target": "a", "op": "Add", "arg": 99999999999}]}]})");
+    EXPECT_FALSE(load());
+    auto has = [&](const std::string& part) {
+        return std::any_of(errors.begin(), errors.end(), [&](const LoadError& e) {
+            return e.text().find(part) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("objects nest deeper than 256 levels")) << allErrors();
+    EXPECT_TRUE(has("assets/a.json: /assets/0/count: integer 99999999999 is out of range"))
+        << allErrors();
+    EXPECT_TRUE(has("assets/a.json: /assets/1/onHit/0/arg: integer 99999999999 is out of range"))
+        << allErrors();
+}
+
 TEST_F(PackTest, AllErrorsAreReportedNotJustTheFirst) {
     writeBase(pack);
     pack.write("assets/a.json",
