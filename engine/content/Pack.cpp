@@ -32,6 +32,7 @@ struct Staging {
     std::vector<std::pair<std::string, std::unique_ptr<Asset>>> assets;
     std::unordered_map<std::string, Asset*> byId;
     std::unordered_map<std::string, std::string> definedAt;
+    std::vector<std::unique_ptr<Asset>> refused; // kept until the load ends
     std::vector<std::function<void()>> afterLoad;
 };
 
@@ -190,33 +191,33 @@ public:
 
     const std::string& file() const override { return file_; }
 
+    // A refused asset is kept until the load ends: its fields may already be read, with
+    // references waiting to be set into it.
     Asset* addAsset(const Node& at, const std::string& id, std::unique_ptr<Asset> asset) override {
-        if (id.empty()) {
-            error(at, "an asset needs a non-empty \"id\"");
+        std::string problem;
+        if (id.empty())
+            problem = "an asset needs a non-empty \"id\"";
+        else if (auto it = staging_ ? staging_->definedAt.find(id)
+                                    : std::unordered_map<std::string, std::string>::iterator();
+                 staging_ && it != staging_->definedAt.end())
+            problem = "duplicate asset id '" + id + "' (first defined at " + it->second + ")";
+        else if (world_.assets().find(id))
+            problem = "duplicate asset id '" + id + "' (already in the world)";
+        if (!problem.empty()) {
+            error(at, problem);
+            (staging_ ? staging_->refused : *refused_).push_back(std::move(asset));
             return nullptr;
-        }
-        if (staging_) {
-            if (auto it = staging_->definedAt.find(id); it != staging_->definedAt.end()) {
-                error(at, "duplicate asset id '" + id + "' (first defined at " + it->second + ")");
-                return nullptr;
-            }
-            if (world_.assets().find(id)) {
-                error(at, "duplicate asset id '" + id + "' (already in the world)");
-                return nullptr;
-            }
-            Asset* raw = asset.get();
-            if (raw->name().empty())
-                raw->setName(id);
-            staging_->byId[id] = raw;
-            staging_->definedAt[id] = location(at);
-            staging_->assets.emplace_back(id, std::move(asset));
-            return raw;
         }
         Asset* raw = asset.get();
-        if (!world_.assets().add(std::move(asset), id, true)) {
-            error(at, "duplicate asset id '" + id + "'");
-            return nullptr;
+        if (!staging_) {
+            world_.assets().add(std::move(asset), id, true);
+            return raw;
         }
+        if (raw->name().empty())
+            raw->setName(id);
+        staging_->byId[id] = raw;
+        staging_->definedAt[id] = location(at);
+        staging_->assets.emplace_back(id, std::move(asset));
         return raw;
     }
 
@@ -470,6 +471,8 @@ private:
     std::vector<std::function<void()>> fixups_;
     std::unordered_map<std::string, SceneObject*> objects_;
     std::vector<SceneObject*> roots_;
+    std::shared_ptr<std::vector<std::unique_ptr<Asset>>> refused_ =
+        std::make_shared<std::vector<std::unique_ptr<Asset>>>();
     int errorCount_ = 0;
     int depth_ = 0;
 };

@@ -298,6 +298,10 @@ TEST_F(PackTest, OtherKindsOfFilesPlugInByRegistration) {
                               auto w = list->at(i);
                               auto asset = std::make_unique<PkCounter>();
                               asset->count = static_cast<int>(w->member("n")->number());
+                              // Fields first, references among them, then the id: a
+                              // refused asset must outlive the fixups that point into it.
+                              if (auto next = w->member("next"))
+                                  Codec<PkCounter*>::read(*next, asset->next, ctx);
                               ctx.addAsset(*w, w->member("id")->text(), std::move(asset));
                           }
                       }});
@@ -305,7 +309,8 @@ TEST_F(PackTest, OtherKindsOfFilesPlugInByRegistration) {
     pack.write("project.json",
                R"({"scenes": [{"name": "Main", "buildIndex": 0, "files": "scenes/main"}],
         "assets": "assets", "widgets": "w"})");
-    pack.write("w/w.json", R"({"widgets": [{"id": "w1", "n": 4}, {"id": "a", "n": 1}]})");
+    pack.write("w/w.json",
+               R"({"widgets": [{"id": "w1", "n": 4}, {"id": "a", "n": 1, "next": "w1"}]})");
     auto p = load();
     EXPECT_FALSE(p);
     ASSERT_EQ(errors.size(), 1u) << allErrors();
