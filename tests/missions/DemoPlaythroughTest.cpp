@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace game {
 namespace {
@@ -35,7 +36,7 @@ TEST(DemoPlaythrough, RunsFromInitToTheFinalRank) {
     using namespace engine;
     using namespace engine::content;
     const std::string demo = sourceDir() + "/content/demo";
-    test::TempFolder prefs;
+    engine::test::TempFolder prefs;
     auto device = std::make_unique<ScriptedDevice>();
     ScriptedDevice* dev = device.get();
     World world(std::make_unique<VirtualClock>(60.0), std::move(device));
@@ -85,6 +86,34 @@ TEST(DemoPlaythrough, RunsFromInitToTheFinalRank) {
     for (auto& line : log.lines)
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
     world.shutdown();
+}
+
+TEST(DemoPlaythrough, SavedParametersComeBackInTheNextRunWithTheSamePreferenceFile) {
+    const std::string demo = sourceDir() + "/content/demo";
+    engine::test::TempFolder prefs;
+    auto run = [&](bool withPrefs) {
+        std::ostringstream out, err;
+        std::vector<std::string> args = {"run", demo, "--script",
+                                         demo + "/scripts/missions_save_params.json",
+                                         "--fail-on-error"};
+        if (withPrefs) {
+            args.push_back("--prefs");
+            args.push_back((prefs / "prefs.json").string());
+        }
+        EXPECT_EQ(engine::content::runCommandLine(args, out, err), 0) << err.str();
+        return out.str();
+    };
+    std::string first = run(true);
+    EXPECT_NE(first.find("No Param data saved"), std::string::npos);
+    EXPECT_NE(first.find("SAVE missionNumber => 2"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(prefs / "prefs.json"));
+    std::string second = run(true);
+    EXPECT_EQ(second.find("No Param data saved"), std::string::npos);
+    EXPECT_NE(second.find("LOADED missionNumber => 2"), std::string::npos);
+    EXPECT_NE(second.find("DATA LOADED !"), std::string::npos);
+    // Without --prefs a run starts from a fresh file, whatever was saved before.
+    std::string fresh = run(false);
+    EXPECT_NE(fresh.find("No Param data saved"), std::string::npos);
 }
 
 } // namespace
