@@ -131,12 +131,29 @@ int play(const engine::content::CommandArgs& args) {
         return 1;
     }
 
-    World world(std::make_unique<RealClock>(), std::make_unique<DesktopDevice>());
+    // With a script, the device is scripted as in the runner (network and language
+    // steps act on it), starting from what this machine reads; without one, it is the
+    // machine itself.
+    std::unique_ptr<Device> device;
+    ScriptedDevice* scripted = nullptr;
+    if (script) {
+        DesktopDevice desktop;
+        auto own = std::make_unique<ScriptedDevice>();
+        own->reachability = desktop.internetReachability();
+        own->language = desktop.systemLanguage();
+        scripted = own.get();
+        device = std::move(own);
+    } else {
+        device = std::make_unique<DesktopDevice>();
+    }
+    World world(std::make_unique<RealClock>(), std::move(device));
     StreamLogSink sink(*args.out);
     world.log().addSink(&sink);
-    Session session{world, nullptr, folder, &args, {}, {}};
+    Session session{world, scripted, folder, &args, {}, {}};
     applyOptionsBeforeLoad(session);
     auto pack = Pack::load(world, folder, errors);
+    if (pack && script && !script->checkAfterLoad(session, errors))
+        pack.reset();
     if (!pack) {
         world.log().removeSink(&sink);
         for (auto& e : errors)
@@ -254,7 +271,7 @@ int play(const engine::content::CommandArgs& args) {
         {"play", "play PACK [options]",
          "Opens the pack in a window, portrait like the phone: the mouse is the finger, the\n"
          "keyboard the keys. Runs on the real clock with this machine's network and\n"
-         "language.",
+         "language; with --script, the script's network and language steps set them.",
          play});
     engine::content::registerOption(
         {.name = "--scale",
