@@ -61,6 +61,9 @@ void MissionUiController::showAnswers(const MissionData& mission) {
         if (engine::Text* t = widget.get())
             answerHolder(*t).setActive(false);
     size_t widgets = questionTextAnwserList.size();
+    // A page without an answer list shows the answers elsewhere.
+    if (widgets == 0)
+        return;
     for (size_t a = 0; a < mission.answersList.size(); ++a) {
         if (a >= widgets) {
             world().log().error(

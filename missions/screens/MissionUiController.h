@@ -1,8 +1,8 @@
 #pragma once
 // Fills the mission pages (file, question, game, tools, clue) with the current
 // mission's texts and pictures each time a mission starts. Every widget may be unset;
-// an unset one is left alone. The question needs as many answer widgets as the mission
-// has answers; the answers beyond them are not shown (with an error line).
+// an unset one is left alone. A question page with answer widgets needs as many of them
+// as the mission has answers; the answers beyond them are not shown (with an error line).
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"

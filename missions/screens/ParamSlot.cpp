@@ -11,6 +11,8 @@
 #include "missions/JSONMissionParamListWraper.h"
 #include "missions/ParamManager.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -119,7 +121,22 @@ void ParamSlot::SyncWithParamData() {
         logWiringError(*this, "ParamSlot", "m_ParamManager is not set (SyncWithParamData)");
         return;
     }
-    for (const MissionParamList& entry : m_ParamManager->randomMissionList) {
+    const auto& chosen = m_ParamManager->randomMissionList;
+    // A toggle authored on for a mission the saved list does not hold would show it
+    // as chosen: those are switched off first, without notices, like the others.
+    for (const Slot& slot : randList) {
+        engine::Toggle* toggle = slot.toggle.get();
+        DropdownExtend* extend = toggle ? extendBelow(toggle->object()) : nullptr;
+        if (!extend || std::any_of(chosen.begin(), chosen.end(), [&](const MissionParamList& e) {
+                return sameName(e.mission, extend->mission);
+            }))
+            continue;
+        toggle->setIsOnWithoutNotify(false);
+        engine::Dropdown* dropdown = slot.dropdown ? slot.dropdown.get() : extend->myDropdown.get();
+        if (dropdown)
+            dropdown->setInteractable(false);
+    }
+    for (const MissionParamList& entry : chosen) {
         for (size_t s = 0; s < randList.size(); ++s) {
             const Slot& slot = randList[s];
             engine::Toggle* toggle = slot.toggle.get();

@@ -149,6 +149,9 @@ TEST_F(ParamScreen, SavedParametersOfBuildThreeSetTheWidgetsWithoutNotices) {
     params->Init(); // the next start loads them
 
     buildScreen();
+    // Authored on, but not in the saved list: shown off.
+    randToggles[0]->setIsOnWithoutNotify(true);
+    randDropdowns[0]->interactable = true;
     open();
     for (int i = 0; i < 5; ++i) {
         bool chosen = i == 1 || i == 4;
