@@ -6,6 +6,10 @@
 namespace game {
 
 void TextVariableToText::UpdateText() {
+    // A set that reaches the binder before its first frame (another component's first
+    // frame ran earlier) finds the own text as the first frame would.
+    if (!myText)
+        myText = getComponent<engine::Text>();
     if (!myText || !variable) {
         logWiringError(*this, "TextVariableToText",
                        !variable ? "variable is not set"

@@ -127,6 +127,17 @@ TEST_F(Binders, IntVariableToTextRealTimeRefreshesWithoutASet) {
     EXPECT_EQ(text->text, "Coups : 007");
 }
 
+TEST_F(Binders, ATextBinderSetBeforeItsFirstFrameShowsTheValueOnItsOwnText) {
+    auto [text, binder] = make<Text, TextVariableToText>();
+    auto* v = var<StringVariable>("v");
+    binder->variable = v;
+    binder->setEnabled(false);
+    binder->setEnabled(true); // listening, first frame not yet run
+    v->SetValue("Salle A");
+    EXPECT_EQ(text->text, "Salle A");
+    EXPECT_EQ(log.errorCount(), 0u);
+}
+
 TEST_F(Binders, ABinderListensOnlyWhileEnabled) {
     auto [text, binder] = make<Text, TextVariableToText>();
     auto* v = var<StringVariable>("v");
