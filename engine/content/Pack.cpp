@@ -850,11 +850,16 @@ std::unique_ptr<Pack> Pack::load(World& world, const std::string& folder,
                 continue;
             }
             entry.name = name->text();
+            if (world.scenes().hasScene(entry.name))
+                loader.error(*name, "the world already has a scene named '" + entry.name + "'");
             if (auto idx = s->member("buildIndex")) {
                 int v = -1;
                 Codec<int>::read(*idx, v, loader);
                 if (v < 0)
                     loader.error(*idx, "a build index is 0 or more");
+                else if (world.scenes().hasScene(v))
+                    loader.error(*idx, "the world already has a scene with build index " +
+                                           std::to_string(v));
                 else if (auto [it, fresh] = byIndex.try_emplace(v, entry.name); !fresh)
                     loader.error(*idx, "build index " + std::to_string(v) + " is taken by scene '" +
                                            it->second + "'");

@@ -47,7 +47,9 @@ class Pack {
 public:
     ~Pack();
     // Loads the pack in `folder` into `world`. Null when anything was wrong; `errors`
-    // then lists every problem found.
+    // then lists every problem found. Error lines that the pack's assets log as they
+    // are enabled (a wiring error...) are added to `errors` too, after the pack joined
+    // the world: the pack is returned, and `roomquest check` still fails.
     static std::unique_ptr<Pack> load(World& world, const std::string& folder,
                                       std::vector<LoadError>& errors, PackOptions options = {});
 

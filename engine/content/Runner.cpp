@@ -71,7 +71,7 @@ int check(const CommandArgs& args) {
             ++scripts;
         }
     }
-    if (!pack || scriptFailed) {
+    if (!pack || scriptFailed || !packErrors.empty()) {
         printErrors(*args.err, folder, packErrors, scriptErrors);
         return 1;
     }

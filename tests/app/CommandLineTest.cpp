@@ -39,9 +39,15 @@ struct AppProbe : Component {
     NetworkReachability last = NetworkReachability::NotReachable;
 };
 
+// An asset that finds its wiring wrong when it is enabled.
+struct NoisyAsset : Asset {
+    void onEnable() override { world().log().error("NoisyAsset: nothing to listen to"); }
+};
+
 } // namespace
 
 ROOMQUEST_REGISTER(AppProbe, "AppProbe") {}
+ROOMQUEST_REGISTER(NoisyAsset, "NoisyAsset") {}
 
 namespace {
 
@@ -101,6 +107,20 @@ TEST(CommandLine, CheckReportsEveryErrorWithItsPlace) {
         std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("2 errors"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, CheckFailsOnErrorsLoggedAsAssetsAreEnabled) {
+    test::PackFolder pack;
+    writeProbePack(pack);
+    pack.write(
+        "project.json",
+        R"({"scenes": [{"name": "Only", "buildIndex": 0, "files": "scenes"}], "assets": "a"})");
+    pack.write("a/a.json", R"({"assets": [{"id": "noisy", "type": "NoisyAsset"}]})");
+    auto r = run({"check", pack.path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("logged while loading: NoisyAsset: nothing to listen to"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(CommandLine, CheckReadsThePacksOwnScripts) {

@@ -275,6 +275,20 @@ TEST_F(PackTest, APackWithErrorsLeavesTheWorldAsItWas) {
     EXPECT_EQ(world.objectCount(), 0u);
 }
 
+TEST_F(PackTest, APackLoadsOnceIntoAWorld) {
+    writeBase(pack);
+    ASSERT_TRUE(load()) << allErrors();
+    EXPECT_FALSE(load());
+    EXPECT_NE(allErrors().find(
+                  "project.json: /scenes/0/name: the world already has a scene named 'Main'"),
+              std::string::npos)
+        << allErrors();
+    EXPECT_NE(allErrors().find(
+                  "assets/a.json: /assets/0/id: duplicate asset id 'a' (already in the world)"),
+              std::string::npos)
+        << allErrors();
+}
+
 TEST_F(PackTest, FoldersAndPatternsListFilesWithoutEditingTheProject) {
     writeBase(pack);
     pack.write("project.json",
