@@ -19,6 +19,11 @@ void ParamCodeEnabler::start() {
         wired_ = false;
         return;
     }
+    if (codeTofindList.empty()) {
+        // An empty code would open the screen when a keyed value is taken back.
+        logWiringError(*this, "ParamCodeEnabler", "codeTofindList is empty");
+        wired_ = false;
+    }
     for (size_t i = 0; i < touchesIndicatorList.size(); ++i) {
         engine::SceneObject* indicator = touchesIndicatorList[i].get();
         if (!indicator)

@@ -244,12 +244,20 @@ TEST_F(CodeEnabler, AWrongCodeCancelsTheSevenSecondTimerOfTheFingersLiftedBefore
     EXPECT_EQ(at(2), (Vec2{30, 30}));
 }
 
-TEST_F(CodeEnabler, NoIndicatorsIsAWiringErrorAndNeverOpens) {
-    auto* other = world.createObject("Empty")->addComponent<ParamCodeEnabler>();
+TEST_F(CodeEnabler, NoIndicatorsOrNoCodeIsAWiringErrorAndNeverOpens) {
+    auto* none = world.createObject("No indicators")->addComponent<ParamCodeEnabler>();
+    none->codeTofindList = {1};
+    enabler->object().setActive(false);
+    auto* noCode = world.createObject("No code")->addComponent<ParamCodeEnabler>();
+    for (auto* i : indicators)
+        noCode->touchesIndicatorList.emplace_back(i);
     frames(1);
     EXPECT_TRUE(log.containsError("touchesIndicatorList is empty"));
+    EXPECT_TRUE(log.containsError("codeTofindList is empty"));
+    fingers({{1, 1}, {2, 2}, {3, 3}});
     advance(5);
-    EXPECT_FALSE(other->startTouching);
+    EXPECT_FALSE(none->startTouching);
+    EXPECT_FALSE(noCode->startTouching);
 }
 
 } // namespace

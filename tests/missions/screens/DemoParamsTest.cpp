@@ -1,0 +1,84 @@
+// The demo pack's parameter screen, run as the headless runner runs it: the hidden
+// three-finger entry, the hub, the mission parameters, saving, and back to the game.
+
+#include "engine/content/CommandLine.h"
+#include "tests/engine/prefs/TempFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace game {
+namespace {
+
+std::string demoPack() {
+    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
+        return std::string(s) + "/content/demo";
+    for (auto p = std::filesystem::current_path(); !p.empty(); p = p.parent_path()) {
+        if (std::filesystem::exists(p / "content/demo/project.json"))
+            return (p / "content/demo").string();
+        if (p == p.parent_path())
+            break;
+    }
+    return "content/demo";
+}
+
+// Every line of `text` that contains `needle`, in order.
+std::vector<std::string> linesWith(const std::string& text, const std::string& needle) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(needle) != std::string::npos)
+            out.push_back(line.substr(line.find(']') + 2));
+    return out;
+}
+
+TEST(DemoParams, TheScriptOpensTheScreenEditsSavesAndTheGameLoadsItPerLevel) {
+    const std::string demo = demoPack();
+    engine::test::TempFolder prefs;
+    auto run = [&] {
+        std::ostringstream out, err;
+        std::vector<std::string> args = {"run",
+                                         demo,
+                                         "--script",
+                                         demo + "/scripts/params.json",
+                                         "--prefs",
+                                         (prefs / "prefs.json").string(),
+                                         "--fail-on-error"};
+        EXPECT_EQ(engine::content::runCommandLine(args, out, err), 0) << err.str() << out.str();
+        return out.str();
+    };
+    std::string first = run();
+    EXPECT_EQ(linesWith(first, "Touches count"), (std::vector<std::string>{"start3Touches count"}));
+    EXPECT_EQ(linesWith(first, "scene 'PARAMS"),
+              (std::vector<std::string>{"roomquest: scene 'PARAMS HUB' loaded",
+                                        "roomquest: scene 'PARAMS' loaded",
+                                        "roomquest: scene 'PARAMS HUB' loaded"}));
+    // Nothing saved for Normal: the set order comes from the widgets.
+    EXPECT_EQ(linesWith(first, "Default set orderd list param => ").size(), 5u);
+    // Two missions, the turret one in the rest room (saveId 1) instead of the laser one,
+    // then set order with the first mission dragged to the third place.
+    EXPECT_EQ(linesWith(first, "SAVE missionNumber => "),
+              (std::vector<std::string>{"SAVE missionNumber => 2", "SAVE missionNumber => 2"}));
+    auto random = linesWith(first, "SAVE json_randomMissionList => ");
+    ASSERT_EQ(random.size(), 2u);
+    EXPECT_NE(random[0].find("\"missionId\":4,\"roomId\":1}]}"), std::string::npos) << random[0];
+    EXPECT_EQ(random[0].find("\"missionId\":0,"), std::string::npos) << random[0];
+    EXPECT_EQ(linesWith(first, "SAVE isRandomOrder => ").back(), "SAVE isRandomOrder => 0");
+    auto ordered = linesWith(first, "SAVE json_orderedMissionList => ").back();
+    auto at = [&](int id) { return ordered.find("\"missionId\":" + std::to_string(id) + ","); };
+    EXPECT_TRUE(at(2) < at(1) && at(1) < at(0) && at(0) < at(3)) << ordered;
+    // Back in the game, Init loads the saved set of the level chosen.
+    EXPECT_EQ(linesWith(first, "LOADED isRandomOrder => "),
+              (std::vector<std::string>{"LOADED isRandomOrder => False"}));
+
+    // The next start: Facile has nothing saved, Normal has; the screen restores itself.
+    std::string second = run();
+    EXPECT_EQ(linesWith(second, "No Param data saved").size(), 1u); // Facile, at the start
+    EXPECT_EQ(linesWith(second, "Default set orderd list param => ").size(), 0u);
+    EXPECT_EQ(linesWith(second, "LOADED missionNumber => 2").size(), 2u); // hub, then game
+}
+
+} // namespace
+} // namespace game
