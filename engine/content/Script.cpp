@@ -4,6 +4,7 @@
 #include "engine/content/Registry.h"
 #include "engine/device/Device.h"
 #include "engine/input/KeyCode.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
@@ -235,6 +236,177 @@ std::optional<KeyCode> keyStep(StepReader& r) {
     return key;
 }
 
+// The operation `op` of `type` that takes the step's argument (or none); empty and
+// `problem` set when there is none.
+const OpInfo* findOp(const TypeInfo& type, const std::string& op, const Arg& arg, bool hasArg,
+                     void* self, void*& opSelf, std::string& problem) {
+    auto& reg = Registry::instance();
+    for (auto& [o, me] : reg.ops(type, op, self)) {
+        if (o->params.size() != (hasArg ? 1u : 0u))
+            continue;
+        if (hasArg) {
+            bool fits = false;
+            switch (o->params[0].kind) {
+            case ArgKind::Bool:
+                fits = std::holds_alternative<bool>(arg);
+                break;
+            case ArgKind::Int:
+                fits = std::holds_alternative<int>(arg);
+                break;
+            case ArgKind::Float:
+                fits = std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
+                break;
+            case ArgKind::Text:
+                fits = std::holds_alternative<std::string>(arg);
+                break;
+            default:
+                break;
+            }
+            if (!fits)
+                continue;
+        }
+        opSelf = me;
+        return o;
+    }
+    problem = type.name + " has no operation '" + op + "' taking " +
+              (hasArg ? "this argument" : "no argument");
+    return nullptr;
+}
+
+// The registered type whose operations a scene-side target offers: its component
+// type, or SceneObject; Component's own operations come with every component.
+const TypeInfo* sceneTargetType(const std::string& component) {
+    return Registry::instance().find(component.empty() ? std::string_view("SceneObject")
+                                                       : std::string_view(component));
+}
+
+StepAction callStep(StepReader& r) {
+    std::string asset, object, component, op;
+    bool ok = true;
+    auto targetNode = r.member("target", true);
+    if (!targetNode) {
+        ok = false;
+    } else if (targetNode->isString()) {
+        asset = targetNode->text();
+        r.note("target", asset);
+    } else if (targetNode->isObject() && targetNode->member("object") &&
+               targetNode->member("object")->isString()) {
+        object = targetNode->member("object")->text();
+        r.note("object", object);
+        for (auto& key : targetNode->memberNames())
+            if (key != "object" && key != "type")
+                r.error(*targetNode->member(key),
+                        "unknown member '" + key + "' of a target (object, type)");
+        if (auto t = targetNode->member("type")) {
+            const TypeInfo* info = t->isString() ? Registry::instance().find(t->text()) : nullptr;
+            if (!info || info->kind != Kind::Component)
+                r.error(*t, "expected a component type");
+            else
+                component = t->text();
+            r.note("type", component);
+        }
+    } else {
+        r.error(*targetNode, "expected an asset id or {\"object\": path(, \"type\": T)}");
+    }
+    ok = r.text("op", op) && ok;
+    Arg arg;
+    bool hasArg = false;
+    if (auto a = r.member("arg", false)) {
+        hasArg = true;
+        if (a->isBool()) {
+            arg = a->boolean();
+            r.note("arg", a->boolean() ? "true" : "false");
+        } else if (a->isNumber() && a->isInteger() && Node::fitsInt(a->number())) {
+            arg = static_cast<int>(a->number());
+            r.note("arg", formatNumber(a->number()));
+        } else if (a->isNumber() && !a->isInteger()) {
+            arg = static_cast<float>(a->number());
+            r.note("arg", formatNumber(a->number()));
+        } else if (a->isString()) {
+            arg = a->text();
+            r.note("arg", a->text());
+        } else {
+            r.error(*a,
+                    "a static argument is a bool, a number (a whole one fits an int) or a text");
+        }
+    }
+    if (!ok || r.failed())
+        return nullptr;
+
+    if (!object.empty()) {
+        // Scene objects come and go: the object is looked up when the step runs, the
+        // operation now.
+        const TypeInfo* type = sceneTargetType(component);
+        std::string problem;
+        void* unused = nullptr;
+        const TypeInfo* common = Registry::instance().find(typeid(Component));
+        std::string alsoNot;
+        if (type && !findOp(*type, op, arg, hasArg, nullptr, unused, problem) &&
+            !(common && !component.empty() &&
+              findOp(*common, op, arg, hasArg, nullptr, unused, alsoNot))) {
+            r.error(*r.node().member("op"), problem);
+            return nullptr;
+        }
+        return [object, component, op, arg, hasArg](Session& s) {
+            SceneObject* o = s.world.find(object);
+            if (!o) {
+                s.world.log().error("script: no active scene object at path '" + object + "'");
+                return;
+            }
+            auto& reg = Registry::instance();
+            Object* target = o;
+            const TypeInfo* type = sceneTargetType(component);
+            if (!component.empty()) {
+                target = nullptr;
+                for (auto& c : o->components())
+                    if (type->fromObject(c.get()))
+                        target = c.get();
+                if (!target) {
+                    s.world.log().error("script: scene object '" + object + "' has no " +
+                                        component);
+                    return;
+                }
+            }
+            std::string problem;
+            void* self = nullptr;
+            const OpInfo* chosen =
+                findOp(*type, op, arg, hasArg, type->fromObject(target), self, problem);
+            if (!chosen && !component.empty()) {
+                const TypeInfo* common = reg.find(typeid(Component));
+                chosen =
+                    findOp(*common, op, arg, hasArg, common->fromObject(target), self, problem);
+            }
+            if (!chosen || !chosen->call(self, hasArg ? std::span<const Arg>(&arg, 1)
+                                                      : std::span<const Arg>()))
+                s.world.log().error("script: " + object + "." + op + " could not be called");
+        };
+    }
+
+    auto call = std::make_shared<std::function<bool()>>();
+    r.checkAfterLoad(r.node(), [=](Session& s) -> std::string {
+        Asset* a = s.world.assets().find(asset);
+        if (!a)
+            return "no asset with id '" + asset + "'";
+        const TypeInfo* info = Registry::instance().typeOf(*a);
+        if (!info)
+            return "asset '" + asset + "' has no operations for content";
+        std::string problem;
+        void* self = nullptr;
+        const OpInfo* chosen = findOp(*info, op, arg, hasArg, info->fromObject(a), self, problem);
+        if (!chosen)
+            return problem;
+        *call = [chosen, self, arg, hasArg]() {
+            return chosen->call(self,
+                                hasArg ? std::span<const Arg>(&arg, 1) : std::span<const Arg>());
+        };
+        return {};
+    });
+    return [call, asset, op](Session& s) {
+        if (!*call || !(*call)())
+            s.world.log().error("script: " + asset + "." + op + " could not be called");
+    };
+}
+
 [[maybe_unused]] const bool builtInSteps = [] {
     registerStepKind({"pointerDown", "position [x, y], button (0)",
                       "presses a pointer button at a screen point",
@@ -336,91 +508,10 @@ std::optional<KeyCode> keyStep(StepReader& r) {
                       }});
     registerStepKind(
         {"call", "target, op, arg (none)",
-         "calls an operation of an asset, as a callback list would: {\"target\": \"go\", \"op\": "
-         "\"Raise\"}",
-         [](StepReader& r) -> StepAction {
-             std::string target, op;
-             bool ok = r.text("target", target);
-             ok = r.text("op", op) && ok;
-             Arg arg;
-             bool hasArg = false;
-             if (auto a = r.member("arg", false)) {
-                 hasArg = true;
-                 if (a->isString())
-                     r.note("arg", a->text());
-                 else if (a->isNumber())
-                     r.note("arg", formatNumber(a->number()));
-                 else if (a->isBool())
-                     r.note("arg", a->boolean() ? "true" : "false");
-                 if (a->isBool())
-                     arg = a->boolean();
-                 else if (a->isNumber() && a->isInteger()) {
-                     if (Node::fitsInt(a->number()))
-                         arg = static_cast<int>(a->number());
-                     else
-                         r.error(*a,
-                                 "integer " + Node::numberText(a->number()) + " is out of range");
-                 } else if (a->isNumber())
-                     arg = static_cast<float>(a->number());
-                 else if (a->isString())
-                     arg = a->text();
-                 else
-                     r.error(*a, "a static argument is a bool, number or text");
-             }
-             if (!ok || r.failed())
-                 return nullptr;
-             auto call = std::make_shared<std::function<bool()>>();
-             r.checkAfterLoad(r.node(), [=](Session& s) -> std::string {
-                 Asset* asset = s.world.assets().find(target);
-                 if (!asset)
-                     return "no asset with id '" + target + "'";
-                 auto& reg = Registry::instance();
-                 const TypeInfo* info = reg.typeOf(*asset);
-                 if (!info)
-                     return "asset '" + target + "' has no operations for content";
-                 for (auto& [o, self] : reg.ops(*info, op, info->fromObject(asset))) {
-                     bool fits = hasArg ? o->params.size() == 1 : o->params.empty();
-                     if (!fits)
-                         continue;
-                     const OpInfo* chosen = o;
-                     void* me = self;
-                     *call = [chosen, me, arg, hasArg]() {
-                         return chosen->call(me, hasArg ? std::span<const Arg>(&arg, 1)
-                                                        : std::span<const Arg>());
-                     };
-                     // The argument must fit the parameter, as now.
-                     if (hasArg && !std::holds_alternative<std::monostate>(arg)) {
-                         bool kindFits = false;
-                         switch (o->params[0].kind) {
-                         case ArgKind::Bool:
-                             kindFits = std::holds_alternative<bool>(arg);
-                             break;
-                         case ArgKind::Int:
-                             kindFits = std::holds_alternative<int>(arg);
-                             break;
-                         case ArgKind::Float:
-                             kindFits = std::holds_alternative<float>(arg) ||
-                                        std::holds_alternative<int>(arg);
-                             break;
-                         case ArgKind::Text:
-                             kindFits = std::holds_alternative<std::string>(arg);
-                             break;
-                         default:
-                             break;
-                         }
-                         if (!kindFits)
-                             continue;
-                     }
-                     return {};
-                 }
-                 return info->name + " has no operation '" + op + "' taking " +
-                        (hasArg ? "this argument" : "no argument");
-             });
-             return [call, target, op](Session& s) {
-                 if (!*call || !(*call)())
-                     s.world.log().error("script: " + target + "." + op + " could not be called");
-             };
-         }});
+         "calls an operation, as a callback entry would: of an asset (\"target\": \"id\"), a\n"
+         "      scene object ({\"object\": \"path\"}) or a component ({\"object\": \"path\", "
+         "\"type\": T})",
+         [](StepReader& r) -> StepAction { return callStep(r); }});
     registerStepKind({"quit", "", "ends the run", [](StepReader&) -> StepAction {
                           return [](Session& s) { s.world.device().quit(); };
                       }});

@@ -171,6 +171,32 @@ TEST(CommandLine, RunPlaysTheScriptOnAVirtualClock) {
     }
 }
 
+TEST(CommandLine, ScriptsCallOperationsOfSceneObjectsAndComponents) {
+    test::PackFolder pack;
+    writeProbePack(pack);
+    pack.write("script.json", R"([
+        {"at": 0.5, "do": "call", "target": {"object": "Probe", "type": "AppProbe"}, "op": "SetEnabled", "arg": false},
+        {"at": 0.75, "do": "call", "target": {"object": "Nobody"}, "op": "SetActive", "arg": true}])");
+    auto r = run({"run", pack.path(), "--script", pack.path() + "/script.json", "--seconds", "1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("frames 29"), std::string::npos)
+        << r.out; // updates stop with the frame at 0.5
+    EXPECT_NE(r.out.find("[    0.750] ERROR script: no active scene object at path 'Nobody'"),
+              std::string::npos)
+        << r.out;
+
+    pack.write("script.json",
+               R"([{"at": 1, "do": "call", "target": {"object": "Probe", "type": "AppProbe"},
+        "op": "Fly"}, {"at": 1, "do": "call", "target": {"object": "Probe", "type": "Nope"}, "op": "SetEnabled"}])");
+    r = run({"run", pack.path(), "--script", pack.path() + "/script.json"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("script.json: /0/op: AppProbe has no operation 'Fly'"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("script.json: /1/target/type: expected a component type"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST(CommandLine, RunsAreRepeatableBySeed) {
     test::PackFolder pack;
     writeProbePack(pack);
