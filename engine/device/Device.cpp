@@ -49,6 +49,8 @@ DesktopDevice::DesktopDevice() {
 }
 
 NetworkReachability DesktopDevice::internetReachability() {
+    if (forcedReachability)
+        return *forcedReachability;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
         return NetworkReachability::NotReachable;

@@ -6,6 +6,7 @@
 #include "engine/device/AndroidBridge.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -83,6 +84,10 @@ public:
     DesktopDevice();
     NetworkReachability internetReachability() override;
     SystemLanguage systemLanguage() override;
+
+    // Set (by `--network offline|online`), the reachability reported instead of the
+    // interfaces' one.
+    std::optional<NetworkReachability> forcedReachability;
 };
 
 // "fr_FR.UTF-8" -> French; unknown codes -> Unknown.

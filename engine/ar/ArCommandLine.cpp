@@ -1,0 +1,91 @@
+// What the AR layer adds to the roomquest command line: the --network option of the
+// runner and the player, and the script step that puts a printed target in front of
+// the (scripted) camera.
+
+#include "engine/ar/ScriptedTrackingSource.h"
+#include "engine/content/CommandLine.h"
+#include "engine/content/Script.h"
+#include "engine/device/Device.h"
+#include "engine/scene/World.h"
+
+namespace engine::ar {
+
+namespace {
+
+using content::Session;
+using content::StepAction;
+using content::StepReader;
+
+std::string checkNetwork(const std::string& v) {
+    return v == "auto" || v == "offline" || v == "online" ? std::string()
+                                                          : "expected auto, offline or online";
+}
+
+// auto: the runner takes the machine's state once, at the start, and its script may
+// change it; the player follows the machine's interfaces all along. offline and
+// online hold whatever the machine says.
+void applyNetwork(Session& s, const std::string& v) {
+    constexpr auto kOnline = NetworkReachability::ReachableViaLocalAreaNetwork;
+    constexpr auto kOffline = NetworkReachability::NotReachable;
+    Log& log = s.world.log();
+    if (s.device) {
+        if (v == "auto") {
+            DesktopDevice machine;
+            s.device->reachability = machine.internetReachability();
+            log.info(cat("roomquest: network auto: ", s.device->reachability == kOffline
+                                                          ? "offline (no network interface is up)"
+                                                          : "online (a network interface is up)"));
+        } else {
+            s.device->reachability = v == "online" ? kOnline : kOffline;
+            log.info(cat("roomquest: network ", v));
+        }
+    } else if (auto* desktop = dynamic_cast<DesktopDevice*>(&s.world.device())) {
+        if (v == "auto")
+            desktop->forcedReachability.reset();
+        else
+            desktop->forcedReachability = v == "online" ? kOnline : kOffline;
+    }
+}
+
+StepAction targetStep(StepReader& r) {
+    std::string target, status = "tracked";
+    bool ok = r.text("target", target);
+    r.text("status", status, false);
+    auto s = status == "lost" ? std::optional(TrackableStatus::NoPose) : statusFromName(status);
+    if (!s) {
+        r.error(*r.node().member("status"),
+                "unknown status '" + status +
+                    "' (tracked, extended_tracked, detected, limited, no_pose or lost)");
+        return nullptr;
+    }
+    if (ok && target.empty()) {
+        r.error(*r.node().member("target"), "give the image target's name");
+        return nullptr;
+    }
+    if (!ok)
+        return nullptr;
+    return [target, status = *s](Session& session) {
+        ScriptedTrackingSource::of(session.world).set(target, status);
+    };
+}
+
+[[maybe_unused]] const bool registered = [] {
+    content::registerOption({.name = "--network",
+                             .value = "auto|offline|online",
+                             .help =
+                                 "the device's network: the machine's own (auto), none, or one\n"
+                                 "(the experience runs only offline)",
+                             .commands = {"run", "play"},
+                             .defaultValue = "auto",
+                             .check = checkNetwork,
+                             .afterLoad = applyNetwork});
+    content::registerStepKind(
+        {"arTarget", "target, status (tracked)",
+         "a printed target comes into view (tracked...) or goes (lost...) until the next one",
+         targetStep});
+    return true;
+}();
+
+} // namespace
+
+} // namespace engine::ar
