@@ -13,6 +13,7 @@
 namespace game {
 
 void ParamCodeEnabler::start() {
+    started_ = true;
     if (touchesIndicatorList.empty()) {
         // No finger count means no way in: stay idle rather than open on no touch at all.
         logWiringError(*this, "ParamCodeEnabler", "touchesIndicatorList is empty");
@@ -34,6 +35,19 @@ void ParamCodeEnabler::start() {
                            engine::cat("indicator '", indicator->name(), "' carries no toggle"));
     }
     setIndicatorsVisible(false);
+}
+
+void ParamCodeEnabler::onEnable() {
+    if (started_ && wired_)
+        setIndicatorsVisible(false);
+}
+
+void ParamCodeEnabler::onDisable() {
+    stopAllRoutines();
+    startTouching = false;
+    showTouches = false;
+    resetTimer = false;
+    keyedInCodeList.clear();
 }
 
 void ParamCodeEnabler::update() {

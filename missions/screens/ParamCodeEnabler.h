@@ -50,6 +50,10 @@ public:
 
     void start() override;
     void update() override;
+    // Leaving stops the waits, and the enabler is idle again when it comes back, so that a
+    // wait cut short never leaves it stuck half-way.
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     engine::Routine ShowTouchesRoutine();
@@ -65,6 +69,7 @@ private:
     // Counts the resets done; a reset routine that outlived a later reset is stale.
     int resetsDone_ = 0;
     bool wired_ = true;
+    bool started_ = false;
 };
 
 } // namespace game

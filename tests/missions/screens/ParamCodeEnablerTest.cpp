@@ -244,6 +244,20 @@ TEST_F(CodeEnabler, AWrongCodeCancelsTheSevenSecondTimerOfTheFingersLiftedBefore
     EXPECT_EQ(at(2), (Vec2{30, 30}));
 }
 
+TEST_F(CodeEnabler, LeftDuringTheWaitItComesBackIdleAndOpensAgain) {
+    fingers({{100, 200}, {300, 400}, {500, 600}});
+    advance(1);
+    enabler->object().setActive(false);
+    advance(3);
+    enabler->object().setActive(true);
+    EXPECT_FALSE(enabler->startTouching);
+    EXPECT_TRUE(hidden());
+    frames(1); // the fingers are still down: a new hold begins
+    EXPECT_TRUE(enabler->startTouching);
+    advance(3.05);
+    EXPECT_TRUE(shown());
+}
+
 TEST_F(CodeEnabler, NoIndicatorsOrNoCodeIsAWiringErrorAndNeverOpens) {
     auto* none = world.createObject("No indicators")->addComponent<ParamCodeEnabler>();
     none->codeTofindList = {1};
