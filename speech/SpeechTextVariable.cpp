@@ -76,5 +76,7 @@ ROOMQUEST_REGISTER(game::SpeechTextVariable, "SpeechTextVariable") {
     t.field("value", &SpeechTextVariable::value);
     t.field("onChange", &SpeechTextVariable::onChange);
     t.op("SetValue", &SpeechTextVariable::SetValue);
+    // The plain write: stores the raw text without notifying.
+    t.op("Value", [](SpeechTextVariable& v, std::string raw) { v.Value(std::move(raw)); });
     t.op("OnChange", [](SpeechTextVariable& v) { v.onChange.invoke(); });
 }

@@ -1,9 +1,11 @@
 // The demo's speech, as a run shows it: two step graphs that type, skip, offer the
 // next sentence and the next-step button, and hand over to each other.
+#include "engine/animation/AnimatorController.h"
 #include "engine/content/Pack.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "speech/SpeechGlobalManager.h"
+#include "speech/SpeechTextBehavior.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdlib>
@@ -67,6 +69,27 @@ TEST_F(DemoSpeech, TwoStepsTypeSkipAndHandOver) {
     for (auto& l : log.lines)
         if (l.level == engine::LogLevel::Error)
             ADD_FAILURE() << l.text;
+}
+
+// The measures an author keeps on a text state are those CalculHeight gives for its
+// text as it stands.
+TEST_F(DemoSpeech, AuthoredTextMeasuresMatchTheTexts) {
+    size_t measured = 0;
+    for (auto* graph : world.assets().all<engine::AnimatorController>())
+        for (auto& state : graph->states)
+            for (auto& hook : state.hooks) {
+                auto* text = dynamic_cast<SpeechTextBehavior*>(hook.get());
+                if (!text || (text->SpeechTextLenght == 0 && text->SpeechTextSugestedSpeed == 0))
+                    continue;
+                SpeechTextBehavior fresh = *text;
+                fresh.CalculHeight();
+                EXPECT_EQ(text->SpeechTextLenght, fresh.SpeechTextLenght)
+                    << graph->id() << " " << state.name;
+                EXPECT_FLOAT_EQ(text->SpeechTextSugestedSpeed, fresh.SpeechTextSugestedSpeed)
+                    << graph->id() << " " << state.name;
+                ++measured;
+            }
+    EXPECT_GT(measured, 0u);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/content/Registry.h"
 #include "tests/speech/SpeechFixture.h"
 
 #include <cmath>
@@ -240,6 +241,25 @@ TEST_F(SpeechText, WritingValueIsSilentAndSetValueNotifies) {
     t->SetValue("debrief");
     EXPECT_EQ(t->value, "debrief");
     EXPECT_EQ(notices, 1);
+
+    // Wired lists reach both writes by name, as they do on the other variables.
+    const auto call = [&](const char* op, std::string arg) {
+        const auto* type = content::Registry::instance().find("SpeechTextVariable");
+        EXPECT_NE(type, nullptr);
+        if (!type)
+            return false;
+        const content::Arg args[] = {std::move(arg)};
+        for (auto& [o, self] : content::Registry::instance().ops(*type, op, t))
+            if (o->call(self, args))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(call("Value", "plain #"));
+    EXPECT_EQ(t->value, "plain #");
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(call("SetValue", "wired"));
+    EXPECT_EQ(t->value, "wired");
+    EXPECT_EQ(notices, 2);
 }
 
 } // namespace
