@@ -178,7 +178,7 @@ std::string helpText(const std::string& command) {
     if (const CommandSpec* c = command.empty() ? nullptr : findCommand(command)) {
         s << "Usage:\n";
         describeCommand(s, *c);
-        if (c->name == "run")
+        if (findOption(c->name, "--script"))
             s << scriptHelp();
         return s.str();
     }
