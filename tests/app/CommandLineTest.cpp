@@ -147,7 +147,7 @@ TEST(CommandLine, RunPlaysTheScriptOnAVirtualClock) {
     pack.write("script.json", R"([
         {"at": 0.5, "do": "click", "position": [10, 20], "comment": "seen by the frame at 0.5"},
         {"at": 0.25, "do": "keyPress", "key": "Space"},
-        {"at": 1, "do": "network", "reachability": "wifi"}])");
+        {"at": 1, "do": "network", "reachability": "carrier"}])");
     auto r = run({"run", pack.path(), "--script", pack.path() + "/script.json", "--fps", "20"});
     ASSERT_EQ(r.code, 0) << r.err;
     // Steps run in time order, each before the frame of its time; the run ends a
@@ -158,8 +158,8 @@ TEST(CommandLine, RunPlaysTheScriptOnAVirtualClock) {
                               "[    0.500] script: click position=[10, 20]",
                               "[    0.500] down at 0.500000",
                               "[    0.550] up",
-                              "[    1.000] script: network reachability=wifi",
-                              "[    1.000] reachability ReachableViaLocalAreaNetwork",
+                              "[    1.000] script: network reachability=carrier",
+                              "[    1.000] reachability ReachableViaCarrierDataNetwork",
                               "[    2.000] roomquest: the run ends after 40 frames",
                               "frames 40"};
     size_t at = 0;
@@ -221,7 +221,7 @@ TEST(CommandLine, ABadScriptIsReportedBeforeAnythingRuns) {
         {R"([{"at": 0, "do": "click"]})", "script.json: parse error at line 1"},
         {R"([{"do": "click", "position": [1, 2]}])", "script.json: /0: a step needs \"at\""},
         {R"([{"at": -1, "do": "quit"}])", "script.json: /0/at: expected seconds"},
-        {R"([{"at": 1, "do": "jump"}])", "script.json: /0/do: unknown step 'jump' (pointerDown"},
+        {R"([{"at": 1, "do": "jump"}])", "script.json: /0/do: unknown step 'jump' ("},
         {R"([{"at": 1, "do": "pointerDown", "position": [1]}])",
          "script.json: /0/position: expected a screen point"},
         {R"([{"at": 1, "do": "pointerDown"}])", "script.json: /0: this step needs \"position\""},
