@@ -133,7 +133,9 @@ mr_LaserController* mr_LaserController::CheckLaserRay() {
     Vec3 position = t.position();
     Vec3 up = t.up();
     engine::Vec2 origin = (position + up * minLaserDist).xy();
-    auto hits = world().system<engine::Physics2D>().raycastAll(origin, (up * maxLaserDist).xy());
+    // The ray runs along the up axis whatever maxLaserDist holds (a length of 0 or
+    // less must not leave the piece without a beam).
+    auto hits = world().system<engine::Physics2D>().raycastAll(origin, up.xy());
     for (const engine::RaycastHit2D& hit : hits) {
         if (!hit.collider->compareTag(kBeamStopTag))
             continue; // beams go through colliders with another tag

@@ -150,6 +150,23 @@ TEST_F(Beams, ABeamThatMeetsNothingKeepsItsLastDrawing) {
     EXPECT_EQ(caster->nextLaser.get(), target);
 }
 
+TEST_F(Beams, TheRayRunsAlongTheUpAxisWhateverMaxLaserDistHolds) {
+    for (float length : {0.0f, -5.0f}) {
+        SCOPED_TRACE(length);
+        mr_LaserController* caster =
+            piece("caster", {{0, 0}, {0, 1}, Kind::BLUE, false, false, true});
+        mr_LaserController* ahead = piece("ahead", {{0, 3}, {0, 1}, Kind::RED});
+        mr_LaserController* behind = piece("behind", {{0, -3}, {0, 1}, Kind::RED});
+        caster->maxLaserDist = length;
+        EXPECT_EQ(caster->CheckLaserRay(), ahead);
+        EXPECT_TRUE(ahead->enableProjectionLaser);
+        EXPECT_FALSE(behind->enableProjectionLaser);
+        EXPECT_NEAR(beamEnd(caster).y, 2.55f, 1e-4f);
+        for (auto* p : {caster, ahead, behind})
+            world.destroyImmediate(&p->object());
+    }
+}
+
 TEST_F(Beams, ASolidBlockCastsNothingAndItsBeamStaysHiddenAndBlack) {
     piece("source", {{0, 0}, {0, 1}, Kind::RED, true, false, true});
     mr_LaserController* solid = piece("solid", {{0, 3}, {0, 1}, Kind::SOLIDE});
