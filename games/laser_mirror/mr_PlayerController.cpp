@@ -115,8 +115,13 @@ Vec2 mr_PlayerController::SnapToTileMap(Vec3 point) const {
 void mr_PlayerController::PollPointer() {
     if (!m_GameManager)
         return;
-    if (!m_GameManager->IsGameStarted)
-        return logWiringError(*this, kType, "m_GameManager's IsGameStarted is not set");
+    if (!m_GameManager->IsGameStarted) {
+        // Said once: the check runs every frame.
+        if (!reportedNoGameStarted_)
+            logWiringError(*this, kType, "m_GameManager's IsGameStarted is not set");
+        reportedNoGameStarted_ = true;
+        return;
+    }
     if (!m_GameManager->IsGameStarted->Value())
         return;
     engine::Input& input = world().input();
@@ -127,6 +132,7 @@ void mr_PlayerController::PollPointer() {
                 dragingObject = hit->object().getComponentInParent<mr_LaserController>();
                 if (mr_LaserController* piece = dragingObject.get(); piece && piece->dragable) {
                     piece->draging = true;
+                    pressDragged_ = false;
                     startDragingPos = SnapToTileMap(w);
                     ShowValidePos();
                     if (auto* mask = blackBackgroundMaskAnimator.get())
@@ -136,6 +142,11 @@ void mr_PlayerController::PollPointer() {
         }
     }
     if (input.getMouseButtonUp(0)) {
+        // A press that ends without a drag gets no drop: the piece is no longer held
+        // (else it would hide its beam and light nothing until it is next dragged).
+        if (mr_LaserController* piece = dragingObject.get();
+            piece && piece->draging && !pressDragged_)
+            piece->draging = false;
         SetValidePosVisibility(false);
         if (auto* mask = blackBackgroundMaskAnimator.get())
             mask->setBool("Visible", false);
@@ -185,6 +196,7 @@ void mr_PlayerController::OnPieceDrag(engine::PointerEventData*) {
     if (!piece || !piece->dragable)
         return;
     piece->draging = true;
+    pressDragged_ = true;
     startDragingPos = SnapToTileMap(w);
     if (piece->nextLaser)
         piece->DisableNextLaser(piece->nextLaser);

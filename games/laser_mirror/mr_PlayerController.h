@@ -85,6 +85,10 @@ private:
     void placeAt(mr_LaserController& piece, engine::Vec2 p) const;
     bool isFree(engine::Vec2 cell, const mr_LaserController& dragged) const;
     void endDragOf(const mr_LaserController* piece);
+
+    bool reportedNoGameStarted_ = false;
+    // A drag began since the last press (its drop ends the hold).
+    bool pressDragged_ = false;
 };
 
 } // namespace game

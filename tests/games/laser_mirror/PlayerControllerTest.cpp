@@ -166,6 +166,17 @@ TEST_F(Board, NothingIsPickedBeforeTheGameStarts) {
     EXPECT_FALSE(b->dragingObject);
 }
 
+TEST_F(Board, AnUnsetGameStartedFlagIsReportedOnceAndPicksNothing) {
+    farGoal();
+    piece("p", {{2, 2}});
+    manager->IsGameStarted = nullptr;
+    auto* b = board();
+    frames(5);
+    press(centre({2, 2}));
+    EXPECT_FALSE(b->dragingObject);
+    EXPECT_EQ(log.errorCount(), 1u);
+}
+
 // ---- the goal -----------------------------------------------------------------------------------
 
 TEST_F(Board, ALitBlueGoalWinsAtTheFirstCheckAfterAMove) {
@@ -206,6 +217,32 @@ TEST_F(Board, GoalsLitByOtherKindsDoNotWin) {
         world.destroyImmediate(&b->object());
         started->SetValue(false);
     }
+}
+
+TEST_F(Board, ATapWithoutADragLeavesThePieceLightingTheChain) {
+    piece("source", {{0, 0}, {0, 1}, Kind::BLUE, true, false, true});
+    // A locked red relay: the goal it lights turns red and the game goes on.
+    mr_LaserController* relay =
+        piece("relay", {{0, 2}, {1, 0}, Kind::RED, false, false, false, true, false});
+    mr_LaserController* goal = piece("goal", {{2, 2}, {0, 1}, Kind::RED, false, true});
+    auto* b = play();
+    frames(3);
+    ASSERT_TRUE(goal->enableProjectionLaser);
+    press(centre({0, 2}));
+    EXPECT_EQ(b->dragingObject.get(), relay);
+    EXPECT_TRUE(relay->draging);
+    release(centre({0, 2}));
+    EXPECT_FALSE(relay->draging);
+    // The next move darkens every piece; the tapped relay lights the goal again.
+    dragPiece(centre({0, 0}), centre({1, 0}));
+    dragPiece(centre({1, 0}), centre({0, 0}));
+    advance(1.0);
+    EXPECT_TRUE(goal->enableProjectionLaser);
+    EXPECT_NE(beamEnd(relay), Vec3{});
+    // A real drag still moves the piece: the release does not end it before the drop.
+    dragPiece(centre({0, 2}), centre({0, 3}));
+    advance(1.0);
+    EXPECT_EQ(cellOf(relay), (Vec2{0, 3}));
 }
 
 TEST_F(Board, AMoveRelightsTheBeamsFromTheSources) {
