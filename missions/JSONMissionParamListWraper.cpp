@@ -3,6 +3,7 @@
 #include "engine/content/Registry.h"
 #include "framework/variables/DenumVariable.h"
 
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -33,8 +34,14 @@ bool readInt(const nlohmann::json& element, const char* member, const std::strin
         error = where + ": missing \"" + member + "\"";
         return false;
     }
-    if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
-        it->get<long long>() > std::numeric_limits<int>::max()) {
+    // An unsigned number is compared as unsigned: above the signed 64-bit range it would
+    // otherwise read back as a small negative value.
+    bool inRange =
+        it->is_number_unsigned()
+            ? it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+            : it->is_number_integer() && it->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                  it->get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!inRange) {
         error = where + "/" + member + ": expected a 32-bit integer, found " + it->dump();
         return false;
     }

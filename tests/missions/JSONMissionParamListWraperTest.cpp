@@ -75,16 +75,20 @@ TEST_F(MissionParamJson, BadTextsAreReportedWithWhereAndWhat) {
     std::string error;
     auto parsed = JSONMissionParamListWraper::CreateFromJson(
         R"({"data":[{"missionId":1,"roomId":2},7,{"roomId":2},{"missionId":"1","roomId":2},
-            {"missionId":1.5,"roomId":2},{"missionId":4294967296,"roomId":0},{"missionId":0,"roomId":3}]})",
+            {"missionId":1.5,"roomId":2},{"missionId":4294967296,"roomId":0},{"missionId":18446744073709551615,"roomId":0},
+            {"missionId":0,"roomId":3}]})",
         error);
     ASSERT_TRUE(parsed) << error;
     ASSERT_EQ(parsed->data.size(), 2u);
     EXPECT_EQ(parsed->data[1].roomId, 3);
-    ASSERT_EQ(parsed->errors.size(), 5u);
+    ASSERT_EQ(parsed->errors.size(), 6u);
     EXPECT_EQ(parsed->errors[0], "/data/1: expected an object");
     EXPECT_EQ(parsed->errors[1], "/data/2: missing \"missionId\"");
     EXPECT_NE(parsed->errors[2].find("/data/3/missionId: expected a 32-bit integer"),
               std::string::npos);
+    // Beyond the signed 64-bit range: not read back as -1.
+    EXPECT_EQ(parsed->errors[5],
+              "/data/6/missionId: expected a 32-bit integer, found 18446744073709551615");
 }
 
 TEST(TargetPack, ResetMakesASeenPackUnseenAndKeepsNameAndType) {
