@@ -1,0 +1,327 @@
+#include "ar/TargetController.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/ar/ImageTargetBehaviour.h"
+#include "engine/ui/Text.h"
+#include "framework/events/GameEvent.h"
+#include "framework/variables/BoolVariable.h"
+#include "framework/variables/DenumVariable.h"
+#include "framework/variables/IntVariable.h"
+#include "missions/MissionData.h"
+#include "missions/MissionManager.h"
+#include "speech/SpeechGlobalManager.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using engine::ar::ImageTargetBehaviour;
+using engine::ar::TrackableStatus;
+using game::TargetController;
+using game::TargetType;
+
+namespace {
+
+class Targets : public test::TestWorld {
+protected:
+    game::MissionManager* manager = nullptr;
+    game::MissionData* mission = nullptr;
+    game::MissionData* elsewhere = nullptr;
+    game::DenumVariable *redRoom = nullptr, *blueRoom = nullptr, *redRoomCopy = nullptr;
+    game::SpeechGlobalManager* speech = nullptr;
+    AnimatorController* toolInfo = nullptr;
+    std::vector<std::string> calls;
+
+    template <class T> T* asset(const std::string& id) { return world.assets().create<T>(id); }
+    game::GameEvent* event(const std::string& id) {
+        auto* e = asset<game::GameEvent>(id);
+        e->RegisterDelegate(Delegate<>::make([this, id] { calls.push_back(id); }));
+        return e;
+    }
+    game::MissionData* makeMission(const std::string& id, game::DenumVariable* room) {
+        auto* m = asset<game::MissionData>(id);
+        m->missionName = asset<game::DenumVariable>(id + ".name");
+        m->roomId = room;
+        m->gameState = asset<game::IntVariable>(id + ".gameState");
+        m->wrongRoomMissionWarningText = "wrong room";
+        m->scanneMeToStartMissionWarningText = "scan me first";
+        m->youAlreadyStartedMissionWarningText = "already started";
+        m->youAlreadyPlayedGameWon = "already won";
+        m->youAlreadyPlayedGameLoose = "already lost";
+        return m;
+    }
+
+    void SetUp() override {
+        redRoom = asset<game::DenumVariable>("RED");
+        blueRoom = asset<game::DenumVariable>("BLUE");
+        // Rooms are compared by name: another asset with the same name is the same room.
+        redRoomCopy = asset<game::DenumVariable>("red-copy");
+        redRoomCopy->setName("RED");
+        toolInfo = asset<AnimatorController>("tool-info");
+        speech = asset<game::SpeechGlobalManager>("speech");
+        manager = asset<game::MissionManager>("missions");
+        manager->onSelectMissionMap = event("onSelectMissionMap");
+        manager->onStart_Scan = event("onStart_Scan");
+        manager->onScanTarget = event("onScanTarget");
+        manager->onGame_Scan = event("onGame_Scan");
+        manager->onTool_01Scan = event("onTool_01Scan");
+        manager->onTool_02Scan = event("onTool_02Scan");
+        manager->onTool_03Scan = event("onTool_03Scan");
+        manager->onAllStargetsScanned = event("onAllStargetsScanned");
+        manager->showAiTargetInfo = asset<game::BoolVariable>("showAiTargetInfo");
+        manager->showAiTargetInfo->onChange.add([this] { calls.push_back("showAiTargetInfo"); });
+        manager->m_SpeechGlobalManager = speech;
+        mission = makeMission("red-mission", redRoom);
+        mission->tool01_AITargetInfoAnimatorController = toolInfo;
+        elsewhere = makeMission("blue-mission", blueRoom);
+        manager->missionDataList = {mission, elsewhere};
+        manager->currentMissionData = mission;
+    }
+
+    struct Target {
+        TargetController* controller;
+        ImageTargetBehaviour* trackable;
+        SceneObject* content;
+        SceneObject* warning;
+        Text* text;
+    };
+    Target target(const std::string& name, TargetType type, game::DenumVariable* room) {
+        // Built as a scene is: the lifecycle calls run once every field is set.
+        World::Batch batch(world);
+        auto* o = world.createObject(name);
+        auto* b = o->addComponent<ImageTargetBehaviour>();
+        b->targetName = name;
+        auto* content = world.createObject("content", &o->transform());
+        auto* warning = world.createObject("warning", &o->transform());
+        auto* text = warning->addComponent<Text>();
+        text->text = "authored";
+        auto* c = o->addComponent<TargetController>();
+        c->m_MissionManager = manager;
+        c->roomId = room;
+        c->type = type;
+        c->contentObject = content;
+        c->badObject = warning;
+        c->txt_wrongMissionText = text;
+        c->onTrackingFoundRightMission.add([this] { calls.push_back("right"); });
+        c->onTrackingFoundWrongMission.add([this] { calls.push_back("wrong"); });
+        c->onTrackingLost.add([this] { calls.push_back("lost"); });
+        return {c, b, content, warning, text};
+    }
+    Target make(const std::string& name, TargetType type, game::DenumVariable* room) {
+        Target t = target(name, type, room);
+        frames(1); // the base follows its trackable from its first frame
+        return t;
+    }
+    void selectMission() {
+        manager->onSelectMissionMap->Raise();
+        calls.clear();
+    }
+    void find(Target& t, TrackableStatus s = TrackableStatus::Tracked) {
+        t.trackable->setStatus(TrackableStatus::NoPose);
+        calls.clear();
+        log.clear();
+        t.trackable->setStatus(s);
+    }
+    static bool on(SceneObject* o) { return o->activeSelf(); }
+};
+
+TEST_F(Targets, SelectingAMissionRegistersTheTargetsOfItsRoom) {
+    auto red = make("red_tool", TargetType::TOOL_01, redRoomCopy);
+    auto blue = make("blue_start", TargetType::START, blueRoom);
+    selectMission();
+    EXPECT_EQ(red.controller->missionName, mission->missionName);
+    EXPECT_EQ(blue.controller->missionName, nullptr);
+    EXPECT_EQ(red.controller->currentAITargetInfoAnimatorController, toolInfo);
+    ASSERT_EQ(mission->targetPacks.size(), 1u);
+    EXPECT_EQ(mission->targetPacks[0].name, "red_tool");
+    EXPECT_EQ(mission->targetPacks[0].type, TargetType::TOOL_01);
+    EXPECT_TRUE(elsewhere->targetPacks.empty());
+    // Every raise registers again; a disabled target does not follow the event.
+    selectMission();
+    EXPECT_EQ(mission->targetPacks.size(), 2u);
+    red.controller->setEnabled(false);
+    selectMission();
+    EXPECT_EQ(mission->targetPacks.size(), 2u);
+    // The next mission in another room: the red target is out of it.
+    red.controller->setEnabled(true);
+    manager->currentMissionData = elsewhere;
+    selectMission();
+    EXPECT_EQ(red.controller->missionName, nullptr);
+    EXPECT_EQ(red.controller->currentAITargetInfoAnimatorController, nullptr);
+    EXPECT_EQ(blue.controller->missionName, elsewhere->missionName);
+}
+
+// Every case of the found handler: which object shows, the warning text, what runs.
+TEST_F(Targets, TheFoundHandlerDecidesWhetherTheScanCounts) {
+    struct Case {
+        const char* what;
+        TargetType type;
+        bool inRoom;
+        bool started;
+        int gameState;
+        bool content;
+        const char* text;
+        std::vector<std::string> calls;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"other room, mission started",
+         TargetType::TOOL_01,
+         false,
+         true,
+         0,
+         false,
+         "wrong room",
+         {"wrong"},
+         "Target | t |  is not in accutal mission"},
+        {"other room, mission not started",
+         TargetType::START,
+         false,
+         false,
+         0,
+         false,
+         "scan me first",
+         {"wrong"},
+         "Target | t |  is not in accutal mission"},
+        {"start before the mission",
+         TargetType::START,
+         true,
+         false,
+         0,
+         true,
+         "authored",
+         {"onStart_Scan"},
+         ""},
+        {"start again", TargetType::START, true, true, 0, false, "already started", {}, ""},
+        {"tool before the start",
+         TargetType::TOOL_02,
+         true,
+         false,
+         0,
+         false,
+         "scan me first",
+         {},
+         "Target | t |  mission not started => red-mission.name"},
+        {"tool with its speech",
+         TargetType::TOOL_01,
+         true,
+         true,
+         0,
+         true,
+         "authored",
+         {"onScanTarget", "onTool_01Scan", "showAiTargetInfo", "right"},
+         ""},
+        {"tool without a speech",
+         TargetType::TOOL_03,
+         true,
+         true,
+         0,
+         true,
+         "authored",
+         {"onScanTarget", "onTool_03Scan", "right"},
+         ""},
+        {"game not played",
+         TargetType::GAME,
+         true,
+         true,
+         0,
+         true,
+         "authored",
+         {"onScanTarget", "onGame_Scan", "right"},
+         ""},
+        {"game won",
+         TargetType::GAME,
+         true,
+         true,
+         1,
+         false,
+         "already won",
+         {"onScanTarget", "onGame_Scan", "right"},
+         ""},
+        {"game lost",
+         TargetType::GAME,
+         true,
+         true,
+         -1,
+         false,
+         "already lost",
+         {"onScanTarget", "onGame_Scan", "right"},
+         ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = make("t", c.type, c.inRoom ? redRoom : blueRoom);
+        // The mission's targets are registered, so that one scan does not complete it.
+        mission->targetPacks = {
+            {"a", TargetType::TOOL_01}, {"b", TargetType::TOOL_02}, {"c", TargetType::GAME}};
+        mission->missionStarted = c.started;
+        selectMission();
+        mission->targetPacks.resize(3);
+        mission->gameState->Value(c.gameState);
+        speech->currentAITargetInfoAnimatorController = nullptr;
+        find(t);
+        EXPECT_EQ(on(t.content), c.content);
+        EXPECT_EQ(on(t.warning), !c.content);
+        EXPECT_EQ(t.text->text, c.text);
+        EXPECT_EQ(calls, c.calls);
+        if (*c.logLine) {
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.lines[0].text, c.logLine);
+            EXPECT_EQ(log.lines[0].level, LogLevel::Info);
+        } else {
+            EXPECT_TRUE(log.lines.empty()) << log.lines[0].text;
+        }
+        bool speechHandedOver = c.type == TargetType::TOOL_01 && c.inRoom && c.started;
+        EXPECT_EQ(speech->currentAITargetInfoAnimatorController,
+                  speechHandedOver ? toolInfo : nullptr);
+        world.destroyImmediate(&t.controller->object());
+        ++n;
+    }
+    EXPECT_EQ(n, 10);
+}
+
+TEST_F(Targets, ACountedScanIsReportedOnEveryFoundStatusChange) {
+    auto t = make("tool", TargetType::TOOL_01, redRoom);
+    mission->missionStarted = true;
+    selectMission();
+    manager->showAiTargetInfo->SetValue(true);
+    find(t, TrackableStatus::Detected);
+    t.trackable->setStatus(TrackableStatus::Tracked);
+    t.trackable->setStatus(TrackableStatus::ExtendedTracked);
+    int scans = 0, shows = 0;
+    for (auto& c : calls) {
+        scans += c == "onTool_01Scan";
+        shows += c == "showAiTargetInfo"; // notified although it already was true
+    }
+    EXPECT_EQ(scans, 3);
+    EXPECT_EQ(shows, 3);
+    EXPECT_TRUE(mission->targetPacks[0].allreadySeen);
+}
+
+TEST_F(Targets, LosingATargetHidesBothObjects) {
+    auto t = make("tool", TargetType::TOOL_01, blueRoom);
+    selectMission();
+    find(t);
+    EXPECT_TRUE(on(t.warning));
+    for (TrackableStatus lostAs : {TrackableStatus::Limited, TrackableStatus::NoPose}) {
+        t.content->setActive(true);
+        t.warning->setActive(true);
+        calls.clear();
+        t.trackable->setStatus(TrackableStatus::Tracked);
+        calls.clear();
+        t.trackable->setStatus(lostAs);
+        EXPECT_FALSE(on(t.content));
+        EXPECT_FALSE(on(t.warning));
+        EXPECT_EQ(calls, std::vector<std::string>{"lost"});
+    }
+}
+
+TEST_F(Targets, AMissingMissionManagerIsAWiringError) {
+    auto* o = world.createObject("loose");
+    o->addComponent<ImageTargetBehaviour>()->targetName = "loose";
+    o->addComponent<TargetController>();
+    frames(1);
+    EXPECT_TRUE(log.containsError("TargetController 'loose': m_MissionManager"));
+    o->getComponent<ImageTargetBehaviour>()->setStatus(TrackableStatus::Tracked);
+    EXPECT_TRUE(log.containsError("TargetController 'loose': found"));
+}
+
+} // namespace
