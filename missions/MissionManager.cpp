@@ -157,7 +157,12 @@ void MissionManager::NextMission() {
 bool MissionManager::IsAllMissionDone() const {
     long done = std::count_if(missionDataList.begin(), missionDataList.end(),
                               [](const MissionData* m) { return m && m->missionDone; });
-    return done >= (maxMissionLimitInt ? maxMissionLimitInt->Value() : 0);
+    if (!maxMissionLimitInt) {
+        // No limit to reach: the play-through is over at once, and the author is told why.
+        logWiringError(world(), "MissionManager", name(), "maxMissionLimitInt is not set");
+        return true;
+    }
+    return done >= maxMissionLimitInt->Value();
 }
 
 void MissionManager::PreviousMission() {

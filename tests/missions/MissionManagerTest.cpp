@@ -374,6 +374,8 @@ TEST_F(MissionsFixture, NothingWiredMeansErrorLinesAndNoCrash) {
     bare->UpdateGameRank();
     EXPECT_FALSE(bare->IsMissionStarted());
     EXPECT_FALSE(bare->AllTargetScanned());
+    EXPECT_TRUE(bare->IsAllMissionDone());
+    EXPECT_TRUE(log.containsError("MissionManager 'bare': maxMissionLimitInt is not set"));
     bare->SetParamManager(params);
     bare->Init(); // no missions: the parameter scene is asked for
     params->Init();
