@@ -173,6 +173,11 @@ void ParamManager::Init() {
 bool ParamManager::loadList(std::string_view suffix, std::vector<MissionParamList>& out) {
     out.clear();
     std::string key = LevelKey(suffix);
+    if (!store().hasKey(key)) {
+        world().log().error(engine::cat("ParamManager '", name(), "': saved list ", key,
+                                        " is missing; the list stays empty"));
+        return false;
+    }
     std::string text = store().getString(key);
     std::string error;
     auto parsed = JSONMissionParamListWraper::CreateFromJson(text, error);

@@ -205,6 +205,15 @@ TEST_F(ParamManagerTest, LoadLeavesOutEntriesThatNoLongerMatchTheAuthoredListsAn
     EXPECT_EQ(infoMessage->Value(), kRandomError);
     // Nothing stored is lost until the facilitator saves again.
     EXPECT_EQ(prefs().getString("Facile_orderedMissionList"), "not json");
+
+    // A saved set without one of its lists: that list stays empty, and the line says so.
+    prefs().deleteKey("Facile_orderedMissionList");
+    log.clear();
+    params->Load();
+    EXPECT_TRUE(params->orderedMissionList.empty());
+    EXPECT_TRUE(
+        log.containsError("saved list Facile_orderedMissionList is missing; the list stays empty"));
+    EXPECT_FALSE(log.containsError("Facile_orderedMissionList cannot be read"));
 }
 
 TEST_F(ParamManagerTest, MissionDataListCopiesTheRoomAndLeavesOutWhatResolvesToNothing) {
