@@ -92,6 +92,8 @@ TEST_F(DemoEffects, SpaceShowsAPooledSparkAndFiveStopTheFlicker) {
 }
 
 TEST_F(DemoEffects, ExperienceSliderLabelCelebrationAndEasedProgress) {
+    // Offline, so that the connection policy keeps the experience open.
+    device().reachability = engine::NetworkReachability::NotReachable;
     world.scenes().loadScene(1);
     frames(2);
     EXPECT_EQ(text("Volume Label"), "65 %");
