@@ -2,6 +2,7 @@
 // runner and the player, and the script step that puts a printed target in front of
 // the (scripted) camera.
 
+#include "engine/ar/InteractiveTrackingSource.h"
 #include "engine/ar/ScriptedTrackingSource.h"
 #include "engine/content/CommandLine.h"
 #include "engine/content/Script.h"
@@ -79,6 +80,26 @@ StepAction targetStep(StepReader& r) {
                              .defaultValue = "auto",
                              .check = checkNetwork,
                              .afterLoad = applyNetwork});
+    content::registerOption(
+        {.name = "--ar-targets",
+         .value = "keys|script",
+         .help = "what the AR camera sees: targets toggled from the keyboard (1-9, Tab and\n"
+                 "Space) or only the script's arTarget steps",
+         .commands = {"play"},
+         .defaultValue = "keys",
+         .check =
+             [](const std::string& v) {
+                 return v == "keys" || v == "script" ? std::string()
+                                                     : std::string("expected keys or script");
+             },
+         .afterLoad =
+             [](Session& s, const std::string& v) {
+                 if (v != "keys")
+                     return;
+                 InteractiveTrackingSource::of(s.world);
+                 s.world.log().info("roomquest: printed targets from the keyboard: 1-9 toggle the "
+                                    "first nine, Tab selects the next, Space toggles it");
+             }});
     content::registerStepKind(
         {"arTarget", "target, status (tracked)",
          "a printed target comes into view (tracked...) or goes (lost...) until the next one",

@@ -1,3 +1,5 @@
+#include "engine/ar/ArRuntime.h"
+#include "engine/ar/InteractiveTrackingSource.h"
 #include "engine/ar/ScriptedTrackingSource.h"
 #include "engine/content/CommandLine.h"
 #include "engine/content/Script.h"
@@ -9,11 +11,14 @@ using namespace engine::content;
 
 namespace {
 
-const OptionSpec& networkOption() {
+const OptionSpec& option(const std::string& name) {
     for (auto& o : options())
-        if (o.name == "--network")
+        if (o.name == name)
             return o;
-    throw std::runtime_error("no --network option");
+    throw std::runtime_error("no " + name + " option");
+}
+const OptionSpec& networkOption() {
+    return option("--network");
 }
 
 class ArCommandLine : public test::TestWorld {};
@@ -80,6 +85,17 @@ TEST_F(ArCommandLine, TheNetworkOptionSetsTheDevice) {
               NetworkReachability::ReachableViaLocalAreaNetwork);
     o.afterLoad(desktop, "auto");
     EXPECT_FALSE(dynamic_cast<DesktopDevice&>(player.device()).forcedReachability);
+}
+
+TEST_F(ArCommandLine, ThePlayerTogglesTargetsFromTheKeyboard) {
+    const OptionSpec& o = option("--ar-targets");
+    EXPECT_EQ(o.defaultValue, "keys");
+    EXPECT_FALSE(o.check("camera").empty());
+    Session player{world, nullptr, "pack", nullptr, {}, {}};
+    o.afterLoad(player, "script");
+    EXPECT_EQ(runtime(world).findSource<InteractiveTrackingSource>(), nullptr);
+    o.afterLoad(player, "keys");
+    EXPECT_NE(runtime(world).findSource<InteractiveTrackingSource>(), nullptr);
 }
 
 } // namespace
