@@ -232,12 +232,7 @@ int play(const engine::content::CommandArgs& args) {
                 break;
             }
         }
-        auto later = std::move(session.nextFrame);
-        session.nextFrame.clear();
-        for (auto& f : later)
-            f();
-        for (auto& f : session.everyFrame)
-            f();
+        session.beforeFrame();
         if (script)
             script->runDue(world.time().unscaledTimeTicks(), session);
         world.step();

@@ -48,6 +48,10 @@ struct Session {
     std::vector<std::function<void()>> nextFrame;
     // Run before every frame.
     std::vector<std::function<void()>> everyFrame;
+
+    // What the front ends do before each frame: the pending next-frame actions, then
+    // the every-frame ones.
+    void beforeFrame();
 };
 
 struct CommandSpec {

@@ -158,12 +158,7 @@ int run(const CommandArgs& args) {
         world.log().setTimestamp(world.time().timeAsDouble() +
                                      ticksToSeconds(frame) * world.time().timeScale(),
                                  world.time().frameCount() + 1);
-        auto later = std::move(session.nextFrame);
-        session.nextFrame.clear();
-        for (auto& f : later)
-            f();
-        for (auto& f : session.everyFrame)
-            f();
+        session.beforeFrame();
         if (script)
             script->runDue(next, session);
         world.step();
