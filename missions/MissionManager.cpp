@@ -13,6 +13,7 @@
 #include "framework/variables/IntVariable.h"
 #include "framework/variables/StringVariable.h"
 #include "framework/variables/WiringError.h"
+#include "missions/DenumNames.h"
 #include "missions/MiniGameContract.h"
 #include "missions/MissionData.h"
 #include "missions/ParamManager.h"
@@ -22,16 +23,6 @@
 #include <algorithm>
 
 namespace game {
-
-namespace {
-
-bool sameName(const DenumVariable* a, const DenumVariable* b) {
-    if (!a || !b)
-        return a == b;
-    return a->name() == b->name();
-}
-
-} // namespace
 
 // ---- helpers -------------------------------------------------------------------------
 

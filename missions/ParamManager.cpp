@@ -9,6 +9,7 @@
 #include "framework/variables/IntVariable.h"
 #include "framework/variables/StringVariable.h"
 #include "framework/variables/WiringError.h"
+#include "missions/DenumNames.h"
 #include "missions/JSONMissionParamListWraper.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
@@ -24,17 +25,6 @@ const char* const kIsRandomOrder = "_isRandomOrder";
 const char* const kRandomMissionList = "_randomMissionList";
 const char* const kOrderedMissionList = "_orderedMissionList";
 const char* const kSaveTimeStamp = "_saveTimeStamp";
-
-// Missions and rooms match by asset name; two unset references match too.
-bool sameName(const DenumVariable* a, const DenumVariable* b) {
-    if (!a || !b)
-        return a == b;
-    return a->name() == b->name();
-}
-
-std::string nameOf(const DenumVariable* d) {
-    return d ? d->name() : std::string("<none>");
-}
 
 template <class List> int lastIndexOf(const List& list, const DenumVariable* m) {
     for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i)

@@ -8,6 +8,7 @@
 #include "framework/variables/DenumVariable.h"
 #include "framework/variables/IntVariable.h"
 #include "framework/variables/WiringError.h"
+#include "missions/DenumNames.h"
 #include "missions/JSONMissionParamListWraper.h"
 #include "missions/ParamManager.h"
 
@@ -16,17 +17,6 @@
 namespace game {
 
 namespace {
-
-// Missions and rooms match by asset name.
-bool sameName(const DenumVariable* a, const DenumVariable* b) {
-    if (!a || !b)
-        return a == b;
-    return a->name() == b->name();
-}
-
-std::string nameOf(const DenumVariable* d) {
-    return d ? d->name() : std::string("<none>");
-}
 
 // The DropdownExtend on `node` or below it, hidden objects included.
 DropdownExtend* extendBelow(engine::SceneObject& node) {
