@@ -22,6 +22,11 @@ void AnimationSystem::remove(Animator* animator) {
     }
 }
 
+void AnimationSystem::keepUntilStepEnds(std::vector<std::unique_ptr<StateHook>> hooks) {
+    for (auto& h : hooks)
+        kept_.push_back(std::move(h));
+}
+
 size_t AnimationSystem::size() const {
     return static_cast<size_t>(
         std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
@@ -39,6 +44,7 @@ void AnimationSystem::animate(float /*dt*/) {
             a->step(delta);
     }
     stepping_ = false;
+    kept_.clear();
     if (holes_) {
         animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr),
                          animators_.end());

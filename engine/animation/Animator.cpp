@@ -54,8 +54,20 @@ void Animator::onEnable() {
 }
 
 void Animator::onDestroy() {
-    if (auto* s = world().findSystem<AnimationSystem>())
-        s->remove(this);
+    auto* s = world().findSystem<AnimationSystem>();
+    if (!s)
+        return;
+    s->remove(this);
+    // Destroyed at once by one of its hooks (or what a hook called): that hook is
+    // still running and may read its own fields and callback lists when it returns.
+    if (depth_ > 0) {
+        for (auto& list : hooks_)
+            for (auto& h : list)
+                retired_.push_back(std::move(h));
+        hooks_.clear();
+        s->keepUntilStepEnds(std::move(retired_));
+        retired_.clear();
+    }
 }
 
 void Animator::setController(AnimatorController* graph) {

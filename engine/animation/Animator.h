@@ -25,7 +25,9 @@
 // that time at once; in the next step the replayed state's exit hooks run (when it had
 // been entered), then the enter hooks. Hooks may set parameters, replay or give the
 // animator another graph while it steps; what they change takes effect as above, and
-// the rest of that step is dropped when the graph or state was replaced.
+// the rest of that step is dropped when the graph or state was replaced. A hook (or
+// what it calls) may destroy the animator's object at once: the step stops, and the
+// hook copies live until the animation step ends, so the running hook stays valid.
 //
 // A disabled animator (or one on an inactive object) does not step; enabled again it
 // restarts on the entry state, keeping its parameters and its hooks' fields.

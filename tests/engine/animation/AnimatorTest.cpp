@@ -2,6 +2,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/content/JsonNode.h"
 #include "engine/content/Registry.h"
+#include "engine/events/CallbackList.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdio>
@@ -42,6 +43,25 @@ struct SwapHook : StateHookOf<SwapHook> {
 struct DestroyHook : StateHookOf<DestroyHook> {
     void stateUpdate(Animator& a, const AnimatorStateInfo&, int) override {
         a.world().destroyImmediate(&a.object());
+    }
+};
+
+// Runs a callback list on update and then reads itself, as the callback-list hooks
+// do; its destructor says when its copy is gone.
+struct LingerHook : StateHookOf<LingerHook> {
+    CallbackList<> onUpdate;
+    std::vector<std::string>* journal = nullptr;
+    bool* gone = nullptr;
+    ~LingerHook() override {
+        if (gone)
+            *gone = true;
+    }
+    void stateUpdate(Animator&, const AnimatorStateInfo&, int) override {
+        bool* flag = gone;
+        std::vector<std::string>* j = journal;
+        onUpdate.invoke();
+        if (j && flag)
+            j->push_back(*flag ? "hook freed while running" : "hook alive after its list");
     }
 };
 
@@ -244,6 +264,27 @@ TEST_F(AnimatorTest, AHookMayDestroyItsAnimatorAtOnce) {
     EXPECT_EQ(take(), (Lines{"enter S 0.00", "enter A 0.00", "update A 0.00", "update A 0.03"}));
     EXPECT_EQ(world.system<AnimationSystem>().size(), 1u);
     EXPECT_EQ(b->currentStateInfo().name, "A");
+}
+
+TEST_F(AnimatorTest, AHookWhoseListDestroysTheAnimatorLivesUntilItReturns) {
+    auto* g = graph("linger");
+    g->addState("S");
+    g->addHook<LingerHook>("S");
+    Animator* a = animator(g, "a");
+    animator(abc(), "b");
+    bool gone = false;
+    auto* hook = a->findHook<LingerHook>();
+    hook->journal = &journal;
+    hook->gone = &gone;
+    hook->onUpdate.add([&] { world.destroyImmediate(&a->object()); });
+    hook->onUpdate.add([&] { journal.push_back("second callback"); });
+    frames(1);
+    EXPECT_EQ(world.find("a"), nullptr);
+    EXPECT_EQ(take(), (Lines{"second callback", "hook alive after its list", "enter A 0.00",
+                             "update A 0.00"}));
+    EXPECT_TRUE(gone); // released when the step ended
+    frames(1);
+    EXPECT_EQ(take(), (Lines{"update A 0.03"}));
 }
 
 TEST_F(AnimatorTest, LoopingExitTimeFiresAtEachPassWhenItsConditionHolds) {
