@@ -22,9 +22,11 @@ build: deps configure
 run: build
 	$(ROOMQUEST) run content/demo --script content/demo/scripts/playthrough.json
 
-# Opens the demo in a desktop window.
+# Opens the demo in a desktop window. The app runs only offline; the window takes the
+# device as offline so that a connected desktop still plays (drop the option to see
+# the connectivity notice).
 play: build
-	$(ROOMQUEST) play content/demo
+	$(ROOMQUEST) play content/demo --network offline
 
 check: build
 	$(ROOMQUEST) check content/demo
