@@ -170,7 +170,7 @@ const FieldInfo* Registry::field(const TypeInfo& t, std::string_view name, void*
 }
 
 std::vector<std::pair<const OpInfo*, void*>> Registry::ops(const TypeInfo& t, std::string_view name,
-                                                         void* self) const {
+                                                           void* self) const {
     std::vector<std::pair<const OpInfo*, void*>> out;
     for (auto& op : t.ops)
         if (op.name == name)
@@ -231,8 +231,8 @@ void Registry::readFields(const TypeInfo& t, void* self, const Node& node, LoadC
         const FieldInfo* f = field(t, key, target);
         auto value = node.member(key);
         if (!f) {
-            ctx.error(*value, "unknown field '" + key + "' of " + t.name + " (fields: " +
-                                  joinNames(fieldNames(t)) + ")");
+            ctx.error(*value, "unknown field '" + key + "' of " + t.name +
+                                  " (fields: " + joinNames(fieldNames(t)) + ")");
             continue;
         }
         f->read(target, *value, ctx);
@@ -301,7 +301,9 @@ void readVec(const Node& n, float* out, int count, LoadContext& ctx, const char*
     if (!ok)
         return ctx.error(n, std::string("expected ") + what);
     for (int i = 0; i < count; ++i)
-        out[i] = i < static_cast<int>(n.size()) ? static_cast<float>(n.at(static_cast<size_t>(i))->number()) : 0.0f;
+        out[i] = i < static_cast<int>(n.size())
+                     ? static_cast<float>(n.at(static_cast<size_t>(i))->number())
+                     : 0.0f;
 }
 
 void readQuat(const Node& n, Quat& out, LoadContext& ctx) {
@@ -338,7 +340,8 @@ void readColor(const Node& n, Color& out, LoadContext& ctx) {
                 ch[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
         if (!ok)
-            return ctx.error(n, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
+            return ctx.error(n,
+                             "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
         out = {ch[0], ch[1], ch[2], ch[3]};
         return;
     }
@@ -366,7 +369,8 @@ void readEnum(const Node& n, int& out, std::type_index type, LoadContext& ctx) {
     if (!n.isString())
         return expected(n, ctx, "a member name");
     if (!e)
-        return ctx.error(n, std::string("the enumeration ") + type.name() + " has no names in content");
+        return ctx.error(n, std::string("the enumeration ") + type.name() +
+                                " has no names in content");
     if (auto v = e->valueOf(n.text())) {
         out = *v;
         return;
@@ -374,13 +378,15 @@ void readEnum(const Node& n, int& out, std::type_index type, LoadContext& ctx) {
     std::vector<std::string> names;
     for (auto& [name, v] : e->members)
         names.push_back(name);
-    ctx.error(n, "'" + n.text() + "' is not a member of " + e->name + " (members: " + joinNames(names) + ")");
+    ctx.error(n, "'" + n.text() + "' is not a member of " + e->name +
+                     " (members: " + joinNames(names) + ")");
 }
 
 void readRecord(const Node& n, void* self, std::type_index type, LoadContext& ctx) {
     const TypeInfo* t = Registry::instance().find(type);
     if (!t)
-        return ctx.error(n, std::string("values of type ") + type.name() + " cannot be read from content");
+        return ctx.error(n, std::string("values of type ") + type.name() +
+                                " cannot be read from content");
     Registry::instance().readFields(*t, self, n, ctx);
 }
 
@@ -389,7 +395,9 @@ std::unique_ptr<Object> readPart(const Node& n, std::type_index base, LoadContex
     // Parts may hold parts; content that nests them without end is refused, not followed.
     static thread_local int depth = 0;
     if (depth >= Node::kMaxDepth)
-        return ctx.error(n, "parts nest deeper than " + std::to_string(Node::kMaxDepth) + " levels"), nullptr;
+        return ctx.error(n,
+                         "parts nest deeper than " + std::to_string(Node::kMaxDepth) + " levels"),
+               nullptr;
     struct Deeper {
         Deeper() { ++depth; }
         ~Deeper() { --depth; }
@@ -411,7 +419,8 @@ std::unique_ptr<Object> readPart(const Node& n, std::type_index base, LoadContex
     return obj;
 }
 
-std::optional<RefSpec> parseRef(const Node& n, LoadContext& ctx, bool allowAsset, bool allowObject) {
+std::optional<RefSpec> parseRef(const Node& n, LoadContext& ctx, bool allowAsset,
+                                bool allowObject) {
     RefSpec spec;
     if (n.isNull())
         return spec;
@@ -429,7 +438,8 @@ std::optional<RefSpec> parseRef(const Node& n, LoadContext& ctx, bool allowAsset
         auto t = n.member("type");
         for (auto& key : n.memberNames())
             if (key != "asset" && key != "object" && key != "type")
-                return ctx.error(*n.member(key), "unknown member '" + key + "' of a reference"), std::nullopt;
+                return ctx.error(*n.member(key), "unknown member '" + key + "' of a reference"),
+                       std::nullopt;
         if (a && allowAsset && a->isString() && !o && !t) {
             spec.asset = a->text();
             return spec;
@@ -441,28 +451,33 @@ std::optional<RefSpec> parseRef(const Node& n, LoadContext& ctx, bool allowAsset
             return spec;
         }
     }
-    std::string forms = allowAsset && allowObject ? "\"asset-id\", {\"asset\": id} or {\"object\": path(, \"type\": T)}"
-                        : allowAsset              ? "an asset id"
-                                                  : "an object path or {\"object\": path, \"type\": T}";
+    std::string forms = allowAsset && allowObject
+                            ? "\"asset-id\", {\"asset\": id} or {\"object\": path(, \"type\": T)}"
+                        : allowAsset ? "an asset id"
+                                     : "an object path or {\"object\": path, \"type\": T}";
     ctx.error(n, "expected a reference: " + forms);
     return std::nullopt;
 }
 
-Object* resolveRef(const RefSpec& spec, LoadContext& ctx, const std::string& where, std::type_index wanted,
-                   const std::function<bool(Object*)>& isWanted) {
+Object* resolveRef(const RefSpec& spec, LoadContext& ctx, const std::string& where,
+                   std::type_index wanted, const std::function<bool(Object*)>& isWanted) {
     auto& reg = Registry::instance();
     std::string wantedName = reg.nameOf(wanted);
     if (!spec.asset.empty()) {
         Asset* a = ctx.asset(spec.asset);
         if (!a) {
-            std::string hint = ctx.sceneObject(spec.asset) ? " (write a scene object as {\"object\": \"" + spec.asset + "\"})" : "";
+            std::string hint =
+                ctx.sceneObject(spec.asset)
+                    ? " (write a scene object as {\"object\": \"" + spec.asset + "\"})"
+                    : "";
             ctx.errorAt(where, "no asset with id '" + spec.asset + "'" + hint);
             return nullptr;
         }
         if (!isWanted(a)) {
             const TypeInfo* t = reg.typeOf(*a);
-            ctx.errorAt(where, "asset '" + spec.asset + "' is a " + (t ? t->name : std::string(a->typeName())) +
-                                   ", not a " + wantedName);
+            ctx.errorAt(where, "asset '" + spec.asset + "' is a " +
+                                   (t ? t->name : std::string(a->typeName())) + ", not a " +
+                                   wantedName);
             return nullptr;
         }
         return a;
@@ -549,7 +564,8 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
         return expected(n, ctx, "a callback entry {\"target\": ..., \"op\": ...}");
     for (auto& key : n.memberNames())
         if (key != "target" && key != "op" && key != "arg")
-            return ctx.error(*n.member(key), "unknown member '" + key + "' of a callback entry (target, op, arg)");
+            return ctx.error(*n.member(key),
+                             "unknown member '" + key + "' of a callback entry (target, op, arg)");
     auto targetNode = n.member("target");
     auto opNode = n.member("op");
     if (!targetNode)
@@ -575,7 +591,8 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
         case Node::Type::Number:
             if (argNode->isInteger()) {
                 if (!Node::fitsInt(argNode->number()))
-                    return ctx.error(*argNode, "integer " + Node::numberText(argNode->number()) + " is out of range");
+                    return ctx.error(*argNode, "integer " + Node::numberText(argNode->number()) +
+                                                   " is out of range");
                 arg = static_cast<int>(argNode->number());
             } else {
                 arg = static_cast<float>(argNode->number());
@@ -598,7 +615,8 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
     }
     std::string where = ctx.location(n);
     std::string opName = opNode->text();
-    ctx.defer([&ctx, where, opName, spec = *target, hasArg, arg, argRef, listParams, done]() mutable {
+    ctx.defer([&ctx, where, opName, spec = *target, hasArg, arg, argRef, listParams,
+               done]() mutable {
         auto& reg = Registry::instance();
         Object* t = resolveRef(spec, ctx, where, typeid(Object), [](Object*) { return true; });
         if (!t)
@@ -606,20 +624,23 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
         if (argRef) {
             if (argRef->isNull)
                 arg = static_cast<Object*>(nullptr);
-            else if (Object* a = resolveRef(*argRef, ctx, where, typeid(Object), [](Object*) { return true; }))
+            else if (Object* a = resolveRef(*argRef, ctx, where, typeid(Object),
+                                            [](Object*) { return true; }))
                 arg = a;
             else
                 return;
         }
         const TypeInfo* info = reg.typeOf(*t);
         if (!info) {
-            ctx.errorAt(where, std::string("the target (") + t->typeName() + ") has no operations for content");
+            ctx.errorAt(where, std::string("the target (") + t->typeName() +
+                                   ") has no operations for content");
             return;
         }
         auto candidates = reg.ops(*info, opName, info->fromObject ? info->fromObject(t) : nullptr);
         // Every component has the operations of Component (SetEnabled...), whether or
         // not its registration names that base.
-        const TypeInfo* common = dynamic_cast<Component*>(t) ? reg.find(typeid(Component)) : nullptr;
+        const TypeInfo* common =
+            dynamic_cast<Component*>(t) ? reg.find(typeid(Component)) : nullptr;
         if (common && common != info && !reg.derivesFrom(*info, typeid(Component))) {
             auto more = reg.ops(*common, opName, common->fromObject(t));
             candidates.insert(candidates.end(), more.begin(), more.end());
@@ -634,7 +655,8 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
             if (common && common != info)
                 for (auto& op : common->ops)
                     names.push_back(op.name);
-            ctx.errorAt(where, info->name + " has no operation '" + opName + "' (operations: " + joinNames(names) + ")");
+            ctx.errorAt(where, info->name + " has no operation '" + opName +
+                                   "' (operations: " + joinNames(names) + ")");
             return;
         }
         const OpInfo* chosen = nullptr;
@@ -642,7 +664,9 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
         for (auto& [op, s] : candidates) {
             bool ok = hasArg ? (op->params.size() == 1 && fits(op->params[0], arg) &&
                                 (op->params[0].kind != ArgKind::Object ||
-                                 objectFits(op->params[0], std::holds_alternative<Object*>(arg) ? std::get<Object*>(arg) : nullptr)))
+                                 objectFits(op->params[0], std::holds_alternative<Object*>(arg)
+                                                               ? std::get<Object*>(arg)
+                                                               : nullptr)))
                              : sameKinds(op->params, listParams);
             if (ok) {
                 chosen = op;
@@ -675,8 +699,9 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
         w.call = [chosen, self, ref, hasArg, arg, world, label](std::span<const Arg> passed) {
             if (!ref)
                 return false;
-            std::span<const Arg> args = hasArg ? std::span<const Arg>(&arg, 1)
-                                               : (chosen->params.empty() ? std::span<const Arg>() : passed);
+            std::span<const Arg> args =
+                hasArg ? std::span<const Arg>(&arg, 1)
+                       : (chosen->params.empty() ? std::span<const Arg>() : passed);
             bool ok = chosen->call(self, args);
             if (!ok)
                 world->log().error("callback " + label + ": the arguments do not fit");

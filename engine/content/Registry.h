@@ -219,7 +219,8 @@ struct TypeInfo {
     };
     std::vector<Base> bases;
     // File assets (sprites, clips): made from a file of the pack.
-    std::function<std::unique_ptr<Asset>(const std::string& absolutePath, std::string& error)> fromFile;
+    std::function<std::unique_ptr<Asset>(const std::string& absolutePath, std::string& error)>
+        fromFile;
 };
 
 struct EnumInfo {
@@ -278,13 +279,9 @@ template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type 
 template <class T> struct IsArray : std::false_type {};
 template <class T, size_t N> struct IsArray<std::array<T, N>> : std::true_type {};
 template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {
-    using Target = T;
-};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 template <class T> struct IsUnique : std::false_type {};
-template <class T> struct IsUnique<std::unique_ptr<T>> : std::true_type {
-    using Target = T;
-};
+template <class T> struct IsUnique<std::unique_ptr<T>> : std::true_type { using Target = T; };
 template <class T> struct IsCallbackList : std::false_type {};
 template <class... A> struct IsCallbackList<CallbackList<A...>> : std::true_type {};
 
@@ -326,8 +323,8 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
 
 template <class T> void readRefInto(const Node& n, LoadContext& ctx, std::function<void(T*)> set) {
     constexpr bool isAsset = std::is_base_of_v<Asset, T>;
-    constexpr bool isSceneSide = std::is_base_of_v<SceneObject, T> || std::is_base_of_v<Component, T> ||
-                                 std::is_same_v<T, Transform>;
+    constexpr bool isSceneSide = std::is_base_of_v<SceneObject, T> ||
+                                 std::is_base_of_v<Component, T> || std::is_same_v<T, Transform>;
     constexpr bool anyObject = std::is_same_v<T, Object>;
     if constexpr (isAsset) {
         const TypeInfo* info = Registry::instance().find(typeid(T));
@@ -361,7 +358,9 @@ template <class T> void readRefInto(const Node& n, LoadContext& ctx, std::functi
     });
 }
 
-template <class... A> std::vector<ParamInfo> paramsOf() { return {paramInfo<A>()...}; }
+template <class... A> std::vector<ParamInfo> paramsOf() {
+    return {paramInfo<A>()...};
+}
 
 } // namespace detail
 
@@ -413,7 +412,8 @@ template <class T> struct Codec {
                 part.release();
                 out.reset(t);
             } else if (part) {
-                ctx.error(n, "'" + Registry::instance().nameOf(typeid(*part)) + "' cannot be used here: a " +
+                ctx.error(n, "'" + Registry::instance().nameOf(typeid(*part)) +
+                                 "' cannot be used here: a " +
                                  Registry::instance().nameOf(typeid(Target)) + " is wanted");
             }
         } else if constexpr (detail::IsVector<T>::value) {
@@ -428,7 +428,8 @@ template <class T> struct Codec {
                 Codec<typename T::value_type>::read(*n.at(i), out[i], ctx);
         } else if constexpr (detail::IsArray<T>::value) {
             if (!n.isArray() || n.size() != std::tuple_size_v<T>) {
-                ctx.error(n, "expected an array of " + std::to_string(std::tuple_size_v<T>) + " values");
+                ctx.error(n, "expected an array of " + std::to_string(std::tuple_size_v<T>) +
+                                 " values");
                 return;
             }
             for (size_t i = 0; i < n.size(); ++i)
@@ -442,25 +443,28 @@ template <class T> struct Codec {
     }
 
 private:
-    template <class... A> static void readList(const Node& n, CallbackList<A...>& list, LoadContext& ctx) {
+    template <class... A>
+    static void readList(const Node& n, CallbackList<A...>& list, LoadContext& ctx) {
         if (n.isNull())
             return;
         if (!n.isArray()) {
-            ctx.error(n, std::string("expected an array of callback entries, found ") + Node::typeName(n.type()));
+            ctx.error(n, std::string("expected an array of callback entries, found ") +
+                             Node::typeName(n.type()));
             return;
         }
         auto* slot = &list;
         for (size_t i = 0; i < n.size(); ++i) {
-            detail::readCallbackEntry(*n.at(i), ctx, detail::paramsOf<A...>(), [slot](detail::WiredCall w) {
-                auto call = std::move(w.call);
-                Object* target = w.target.get();
-                slot->addWired(Delegate<A...>::make(
-                    [call](A... args) {
-                        std::array<Arg, sizeof...(A)> passed{toArg(args)...};
-                        call(std::span<const Arg>(passed.data(), passed.size()));
-                    },
-                    {}, target));
-            });
+            detail::readCallbackEntry(
+                *n.at(i), ctx, detail::paramsOf<A...>(), [slot](detail::WiredCall w) {
+                    auto call = std::move(w.call);
+                    Object* target = w.target.get();
+                    slot->addWired(Delegate<A...>::make(
+                        [call](A... args) {
+                            std::array<Arg, sizeof...(A)> passed{toArg(args)...};
+                            call(std::span<const Arg>(passed.data(), passed.size()));
+                        },
+                        {}, target));
+                });
         }
     }
 };
@@ -472,36 +476,39 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M> TypeBuilder& field(std::string name, M T::*member) {
-        info_.fields.push_back({std::move(name), [member](void* self, const Node& n, LoadContext& ctx) {
-                                    Codec<M>::read(n, static_cast<T*>(self)->*member, ctx);
-                                }});
+        info_.fields.push_back(
+            {std::move(name), [member](void* self, const Node& n, LoadContext& ctx) {
+                 Codec<M>::read(n, static_cast<T*>(self)->*member, ctx);
+             }});
         return *this;
     }
     // A field read through a function (for values kept in another form).
     template <class M, class F> TypeBuilder& fieldWith(std::string name, F setter) {
-        info_.fields.push_back({std::move(name), [setter](void* self, const Node& n, LoadContext& ctx) {
-                                    M value{};
-                                    Codec<M>::read(n, value, ctx);
-                                    setter(*static_cast<T*>(self), value);
-                                }});
+        info_.fields.push_back(
+            {std::move(name), [setter](void* self, const Node& n, LoadContext& ctx) {
+                 M value{};
+                 Codec<M>::read(n, value, ctx);
+                 setter(*static_cast<T*>(self), value);
+             }});
         return *this;
     }
 
     template <class B> TypeBuilder& base() {
         static_assert(std::is_base_of_v<B, T>);
-        info_.bases.push_back({typeid(B), [](void* p) -> void* {
-                                   return static_cast<B*>(static_cast<T*>(p));
-                               }});
+        info_.bases.push_back(
+            {typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }});
         return *this;
     }
 
-    template <class R, class C, class... P> TypeBuilder& op(std::string name, R (C::*method)(P...)) {
+    template <class R, class C, class... P>
+    TypeBuilder& op(std::string name, R (C::*method)(P...)) {
         static_assert(std::is_base_of_v<C, T>);
         return addOp<P...>(std::move(name), [method](T& self, P... args) {
             (static_cast<C&>(self).*method)(std::forward<P>(args)...);
         });
     }
-    template <class R, class C, class... P> TypeBuilder& op(std::string name, R (C::*method)(P...) const) {
+    template <class R, class C, class... P>
+    TypeBuilder& op(std::string name, R (C::*method)(P...) const) {
         return addOp<P...>(std::move(name), [method](T& self, P... args) {
             (static_cast<const C&>(self).*method)(std::forward<P>(args)...);
         });
@@ -512,7 +519,8 @@ public:
     }
 
     // A file asset made from a pack file.
-    TypeBuilder& fromFile(std::function<std::unique_ptr<Asset>(const std::string&, std::string&)> f) {
+    TypeBuilder&
+    fromFile(std::function<std::unique_ptr<Asset>(const std::string&, std::string&)> f) {
         info_.fromFile = std::move(f);
         return *this;
     }
@@ -520,7 +528,8 @@ public:
 private:
     template <class F, class R, class L, class Self, class... P>
     TypeBuilder& opFrom(std::string name, F f, R (L::*)(Self, P...) const) {
-        return addOp<P...>(std::move(name), [f](T& self, P... args) { f(self, std::forward<P>(args)...); });
+        return addOp<P...>(std::move(name),
+                           [f](T& self, P... args) { f(self, std::forward<P>(args)...); });
     }
 
     template <class... P, class F> TypeBuilder& addOp(std::string name, F invoke) {
@@ -530,7 +539,8 @@ private:
         op.call = [invoke](void* self, std::span<const Arg> args) -> bool {
             if (args.size() != sizeof...(P))
                 return false;
-            return callWith<P...>(invoke, *static_cast<T*>(self), args, std::index_sequence_for<P...>{});
+            return callWith<P...>(invoke, *static_cast<T*>(self), args,
+                                  std::index_sequence_for<P...>{});
         };
         info_.ops.push_back(std::move(op));
         return *this;
@@ -575,7 +585,8 @@ template <class T> bool registerType(std::string name, void (*body)(TypeBuilder<
     return true;
 }
 
-template <class E> bool registerEnum(std::string name, std::initializer_list<std::pair<const char*, E>> members) {
+template <class E>
+bool registerEnum(std::string name, std::initializer_list<std::pair<const char*, E>> members) {
     EnumInfo info;
     info.name = std::move(name);
     for (auto& [n, v] : members)
@@ -591,11 +602,14 @@ template <class E> bool registerEnum(std::string name, std::initializer_list<std
 
 // Registers T under NAME; the braces that follow are the body, with `t` the builder.
 #define ROOMQUEST_REGISTER(T, NAME)                                                                \
-    static void ROOMQUEST_CONCAT(roomquestRegisterBody, __LINE__)(::engine::content::TypeBuilder<T>&); \
-    [[maybe_unused]] static const bool ROOMQUEST_CONCAT(roomquestRegistered, __LINE__) =         \
-        ::engine::content::registerType<T>(NAME, &ROOMQUEST_CONCAT(roomquestRegisterBody, __LINE__)); \
-    static void ROOMQUEST_CONCAT(roomquestRegisterBody, __LINE__)([[maybe_unused]] ::engine::content::TypeBuilder<T>& t)
+    static void ROOMQUEST_CONCAT(roomquestRegisterBody,                                            \
+                                 __LINE__)(::engine::content::TypeBuilder<T>&);                    \
+    [[maybe_unused]] static const bool ROOMQUEST_CONCAT(roomquestRegistered, __LINE__) =           \
+        ::engine::content::registerType<T>(NAME,                                                   \
+                                           &ROOMQUEST_CONCAT(roomquestRegisterBody, __LINE__));    \
+    static void ROOMQUEST_CONCAT(roomquestRegisterBody,                                            \
+                                 __LINE__)([[maybe_unused]] ::engine::content::TypeBuilder<T> & t)
 
 #define ROOMQUEST_REGISTER_ENUM(E, NAME, ...)                                                      \
-    [[maybe_unused]] static const bool ROOMQUEST_CONCAT(roomquestEnum, __LINE__) =               \
+    [[maybe_unused]] static const bool ROOMQUEST_CONCAT(roomquestEnum, __LINE__) =                 \
         ::engine::content::registerEnum<E>(NAME, __VA_ARGS__)

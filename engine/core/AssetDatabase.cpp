@@ -2,7 +2,9 @@
 
 namespace engine {
 
-AssetDatabase::~AssetDatabase() { disableAll(); }
+AssetDatabase::~AssetDatabase() {
+    disableAll();
+}
 
 bool AssetDatabase::add(std::unique_ptr<Asset> asset, const std::string& id, bool enable) {
     if (!id.empty() && byId_.count(id))

@@ -51,7 +51,8 @@ private:
 // Writes lines to a stream as "[  12.345] text", errors marked "ERROR", warnings "WARN".
 class StreamLogSink : public LogSink {
 public:
-    explicit StreamLogSink(std::ostream& out, bool withTime = true) : out_(out), withTime_(withTime) {}
+    explicit StreamLogSink(std::ostream& out, bool withTime = true)
+        : out_(out), withTime_(withTime) {}
     void write(const LogLine& line) override;
 
 private:

@@ -15,8 +15,12 @@ Object::Object(std::string name)
     anchor_->target = this;
 }
 
-Object::~Object() { anchor_->target = nullptr; }
+Object::~Object() {
+    anchor_->target = nullptr;
+}
 
-const char* Object::typeName() const { return typeid(*this).name(); }
+const char* Object::typeName() const {
+    return typeid(*this).name();
+}
 
 } // namespace engine

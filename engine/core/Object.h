@@ -51,8 +51,7 @@ public:
             anchor_ = static_cast<const Object*>(target)->anchor();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const {
         Object* o = anchor_ ? anchor_->target : nullptr;

@@ -15,8 +15,9 @@ Ticks RealClock::nextDelta() {
 void Time::advance(Ticks unscaledDelta) {
     unscaledDelta_ = unscaledDelta;
     unscaledTime_ += unscaledDelta;
-    delta_ = timeScale_ == 1.0f ? unscaledDelta
-                                : static_cast<Ticks>(static_cast<double>(unscaledDelta) * timeScale_ + 0.5);
+    delta_ = timeScale_ == 1.0f
+                 ? unscaledDelta
+                 : static_cast<Ticks>(static_cast<double>(unscaledDelta) * timeScale_ + 0.5);
     time_ += delta_;
     ++frameCount_;
 }

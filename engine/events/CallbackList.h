@@ -19,7 +19,8 @@ public:
 
     CallbackList() = default;
     // A copy carries the entries, not an invocation in progress.
-    CallbackList(const CallbackList& o) : entries_(o.entries_), wired_(o.wired_), nextId_(o.nextId_) {}
+    CallbackList(const CallbackList& o)
+        : entries_(o.entries_), wired_(o.wired_), nextId_(o.nextId_) {}
     CallbackList& operator=(const CallbackList& o) {
         if (this != &o) {
             entries_ = o.entries_;
@@ -187,7 +188,8 @@ template <class... Args> void CallbackList<Args...>::settle() {
             if (e.dead)
                 continue;
             if (e.wired) {
-                entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(wired_), std::move(e));
+                entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(wired_),
+                                std::move(e));
                 ++wired_;
             } else {
                 entries_.push_back(std::move(e));

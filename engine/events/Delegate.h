@@ -47,8 +47,7 @@ template <class... Args> struct Delegate {
 
     // `target->method(args...)`, identified by (target, method), owned by target when it
     // is an engine Object.
-    template <class T, class R, class... P>
-    static Delegate bind(T* target, R (T::*method)(P...)) {
+    template <class T, class R, class... P> static Delegate bind(T* target, R (T::*method)(P...)) {
         Delegate d;
         d.fn = [target, method](Args... a) { (target->*method)(std::forward<Args>(a)...); };
         d.key = DelegateKey::of(target, method);
@@ -59,8 +58,7 @@ template <class... Args> struct Delegate {
         return d;
     }
     // Any callable, with an optional identity and owner.
-    template <class F>
-    static Delegate make(F&& f, DelegateKey key = {}, Object* owner = nullptr) {
+    template <class F> static Delegate make(F&& f, DelegateKey key = {}, Object* owner = nullptr) {
         Delegate d;
         d.fn = std::function<void(Args...)>(std::forward<F>(f));
         d.key = key;

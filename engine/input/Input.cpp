@@ -18,7 +18,9 @@ void Input::pointerDown(Vec2 pos, int button) {
     down_[button] = true;
 }
 
-void Input::pointerMove(Vec2 pos) { pointer_ = pos; }
+void Input::pointerMove(Vec2 pos) {
+    pointer_ = pos;
+}
 
 void Input::pointerUp(Vec2 pos, int button) {
     pointer_ = pos;

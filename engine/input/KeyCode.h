@@ -7,6 +7,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class KeyCode {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -18,6 +19,7 @@ enum class KeyCode {
     Mouse0, Mouse1, Mouse2,
     Count
 };
+// clang-format on
 
 std::string_view keyName(KeyCode key);
 std::optional<KeyCode> keyFromName(std::string_view name);

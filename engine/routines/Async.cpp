@@ -26,7 +26,9 @@ AsyncQueue::~AsyncQueue() {
         w.handle.destroy();
 }
 
-void AsyncQueue::schedule(std::coroutine_handle<> h, Ticks resumeAt) { waiting_.push_back({h, resumeAt}); }
+void AsyncQueue::schedule(std::coroutine_handle<> h, Ticks resumeAt) {
+    waiting_.push_back({h, resumeAt});
+}
 
 void AsyncQueue::resumeDue(Ticks now) {
     std::vector<Waiting> due;

@@ -13,7 +13,9 @@ namespace {
 constexpr Ticks kWaitSlack = kTicksPerSecond / 1'000'000;
 } // namespace
 
-std::suspend_always Routine::promise_type::final_suspend() noexcept { return {}; }
+std::suspend_always Routine::promise_type::final_suspend() noexcept {
+    return {};
+}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
@@ -50,7 +52,8 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
 void WaitSecondsRealtime::await_suspend(Routine::Handle h) const {
     auto* s = h.promise().state;
     s->scheduler->suspendOn(s, detail::Wait::Realtime,
-                            s->scheduler->world().time().unscaledTimeTicks() + secondsToTicks(seconds));
+                            s->scheduler->world().time().unscaledTimeTicks() +
+                                secondsToTicks(seconds));
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
@@ -168,9 +171,10 @@ void RoutineScheduler::stopAll(Component* owner) {
 }
 
 size_t RoutineScheduler::count(const Component* owner) const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [&](const auto& r) {
-        return !r->stopped && !r->done && (!owner || r->owner == owner);
-    }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [&](const auto& r) {
+            return !r->stopped && !r->done && (!owner || r->owner == owner);
+        }));
 }
 
 void RoutineScheduler::resumeDue() {

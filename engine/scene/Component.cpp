@@ -26,16 +26,23 @@ bool Component::isActiveAndEnabled() const {
 
 RoutineHandle Component::startRoutine(Routine routine) {
     if (destroyed_ || !object_->activeInHierarchy()) {
-        world().log().error(cat("Cannot start a routine on '", name(), "': its object is inactive"));
+        world().log().error(
+            cat("Cannot start a routine on '", name(), "': its object is inactive"));
         return {};
     }
     return world().routines().start(std::move(routine), this);
 }
 
-void Component::stopRoutine(const RoutineHandle& handle) { world().routines().stop(handle); }
+void Component::stopRoutine(const RoutineHandle& handle) {
+    world().routines().stop(handle);
+}
 
-void Component::stopAllRoutines() { world().routines().stopAll(this); }
+void Component::stopAllRoutines() {
+    world().routines().stopAll(this);
+}
 
-size_t Component::routineCount() const { return world().routines().count(this); }
+size_t Component::routineCount() const {
+    return world().routines().count(this);
+}
 
 } // namespace engine

@@ -43,8 +43,12 @@ const SceneManager::Entry* SceneManager::findEntry(const std::string& name) cons
     return nullptr;
 }
 
-bool SceneManager::hasScene(int buildIndex) const { return findEntry(buildIndex) != nullptr; }
-bool SceneManager::hasScene(const std::string& name) const { return findEntry(name) != nullptr; }
+bool SceneManager::hasScene(int buildIndex) const {
+    return findEntry(buildIndex) != nullptr;
+}
+bool SceneManager::hasScene(const std::string& name) const {
+    return findEntry(name) != nullptr;
+}
 
 std::shared_ptr<SceneLoadOperation> SceneManager::request(const Entry* e, LoadSceneMode mode) {
     auto op = std::make_shared<SceneLoadOperation>();
@@ -61,7 +65,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadScene(int buildIndex, Load
     return request(e, mode);
 }
 
-std::shared_ptr<SceneLoadOperation> SceneManager::loadScene(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<SceneLoadOperation> SceneManager::loadScene(const std::string& name,
+                                                            LoadSceneMode mode) {
     const Entry* e = findEntry(name);
     if (!e) {
         world_.log().error(cat("Scene '", name, "' is not in the build"));

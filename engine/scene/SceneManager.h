@@ -38,7 +38,8 @@ public:
     bool hasScene(const std::string& name) const;
 
     // Requests a load; false with an error line when no such scene is registered.
-    std::shared_ptr<SceneLoadOperation> loadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<SceneLoadOperation> loadScene(int buildIndex,
+                                                  LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<SceneLoadOperation> loadScene(const std::string& name,
                                                   LoadSceneMode mode = LoadSceneMode::Single);
     bool loadPending() const { return !requests_.empty(); }

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void Transform::changed() { ++owner_.world().transformVersion_; }
+void Transform::changed() {
+    ++owner_.world().transformVersion_;
+}
 
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
@@ -37,11 +39,17 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
 
-void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
+void Transform::setPosition(Vec3 p) {
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::setRotation(Quat q) {
     setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
@@ -121,7 +129,8 @@ void Transform::setSiblingIndex(int index) {
 }
 
 void Transform::setAsLastSibling() {
-    int last = parent_ ? parent_->childCount() : (owner_.scene() ? static_cast<int>(owner_.scene()->roots.size()) : 0);
+    int last = parent_ ? parent_->childCount()
+                       : (owner_.scene() ? static_cast<int>(owner_.scene()->roots.size()) : 0);
     setSiblingIndex(last);
 }
 

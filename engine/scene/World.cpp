@@ -10,7 +10,9 @@ World::World(std::unique_ptr<Clock> clock, std::unique_ptr<Device> device)
       device_(device ? std::move(device) : std::make_unique<ScriptedDevice>()), assets_(*this),
       scenes_(*this), routines_(*this) {}
 
-World::~World() { shutdown(); }
+World::~World() {
+    shutdown();
+}
 
 void World::shutdown() {
     if (shutDown_)
@@ -49,7 +51,8 @@ SceneObject* World::instantiate(const ObjectTemplate& tmpl, Transform* parent) {
     return tmpl.builder(*this, parent);
 }
 
-SceneObject* World::instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation, Transform* parent) {
+SceneObject* World::instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation,
+                                Transform* parent) {
     if (!tmpl.builder) {
         log_.error(cat("ObjectTemplate '", tmpl.name(), "' has nothing to instantiate"));
         return nullptr;
@@ -165,7 +168,8 @@ void World::destroyImmediate(Object* target) {
     else if (auto* c = dynamic_cast<Component*>(target))
         destroyComponentNow(c);
     else if (target)
-        log_.error(cat("Only scene objects and components can be destroyed ('", target->name(), "')"));
+        log_.error(
+            cat("Only scene objects and components can be destroyed ('", target->name(), "')"));
 }
 
 void World::destroyObjectNow(SceneObject* root) {
@@ -217,7 +221,9 @@ void World::destroyObjectNow(SceneObject* root) {
         detachRoot(root);
     }
     batch_.erase(std::remove_if(batch_.begin(), batch_.end(),
-                                [&](SceneObject* o) { return std::find(all.begin(), all.end(), o) != all.end(); }),
+                                [&](SceneObject* o) {
+                                    return std::find(all.begin(), all.end(), o) != all.end();
+                                }),
                  batch_.end());
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         size_t idx = (*it)->worldIndex_;
@@ -243,7 +249,8 @@ void World::destroyComponentNow(Component* c) {
         ++deadComponents_;
     }
     auto& comps = c->object_->components_;
-    comps.erase(std::remove_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; }), comps.end());
+    comps.erase(std::remove_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; }),
+                comps.end());
 }
 
 void World::dontDestroyOnLoad(SceneObject* object) {
@@ -297,15 +304,18 @@ SceneObject* World::find(std::string_view name) const {
     auto slash = name.find('/');
     std::string_view head = name.substr(0, slash);
     SceneObject* found = nullptr;
-    forEachObject([&](SceneObject& o) {
-        if (found || o.name() != head)
-            return;
-        if (slash == std::string_view::npos) {
-            found = &o;
-        } else if (Transform* t = o.transform().find(name.substr(slash + 1)); t && t->object().activeInHierarchy()) {
-            found = &t->object();
-        }
-    }, false);
+    forEachObject(
+        [&](SceneObject& o) {
+            if (found || o.name() != head)
+                return;
+            if (slash == std::string_view::npos) {
+                found = &o;
+            } else if (Transform* t = o.transform().find(name.substr(slash + 1));
+                       t && t->object().activeInHierarchy()) {
+                found = &t->object();
+            }
+        },
+        false);
     return found;
 }
 
@@ -316,10 +326,12 @@ SceneObject* World::findWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    forEachObject([&](SceneObject& o) {
-        if (o.tag() == tag)
-            out.push_back(&o);
-    }, false);
+    forEachObject(
+        [&](SceneObject& o) {
+            if (o.tag() == tag)
+                out.push_back(&o);
+        },
+        false);
     return out;
 }
 
@@ -420,7 +432,8 @@ void World::stepSeconds(double seconds) {
     Ticks span = secondsToTicks(seconds);
     Ticks target = time_.timeTicks() + span;
     Ticks realTarget = time_.unscaledTimeTicks() + span;
-    while (time_.timeTicks() < target && (time_.timeScale() > 0 || time_.unscaledTimeTicks() < realTarget))
+    while (time_.timeTicks() < target &&
+           (time_.timeScale() > 0 || time_.unscaledTimeTicks() < realTarget))
         step();
 }
 

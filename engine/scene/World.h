@@ -43,7 +43,8 @@ class World {
 public:
     // Without a clock the world runs a virtual 60 fps clock; without a device, a
     // scripted one.
-    explicit World(std::unique_ptr<Clock> clock = nullptr, std::unique_ptr<Device> device = nullptr);
+    explicit World(std::unique_ptr<Clock> clock = nullptr,
+                   std::unique_ptr<Device> device = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -110,13 +111,15 @@ public:
     // Every component of type T on active objects, in hierarchy order.
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        forEachObject([&](SceneObject& o) {
-            if (!includeInactive && !o.activeInHierarchy())
-                return;
-            for (auto& c : o.components())
-                if (auto* t = dynamic_cast<T*>(c.get()))
-                    out.push_back(t);
-        }, includeInactive);
+        forEachObject(
+            [&](SceneObject& o) {
+                if (!includeInactive && !o.activeInHierarchy())
+                    return;
+                for (auto& c : o.components())
+                    if (auto* t = dynamic_cast<T*>(c.get()))
+                        out.push_back(t);
+            },
+            includeInactive);
         return out;
     }
     template <class T> T* findObjectOfType(bool includeInactive = false) const {
@@ -124,7 +127,8 @@ public:
         return all.empty() ? nullptr : all.front();
     }
     // Every live object, scene by scene, roots in order, depth first.
-    void forEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = true) const;
+    void forEachObject(const std::function<void(SceneObject&)>& fn,
+                       bool includeInactive = true) const;
     size_t objectCount() const { return objects_.size(); }
 
     // Running.

@@ -4,6 +4,8 @@ namespace test {
 
 TestWorld::TestWorld() = default;
 
-engine::ScriptedDevice& TestWorld::device() { return dynamic_cast<engine::ScriptedDevice&>(world.device()); }
+engine::ScriptedDevice& TestWorld::device() {
+    return dynamic_cast<engine::ScriptedDevice&>(world.device());
+}
 
 } // namespace test

@@ -1,5 +1,5 @@
-#include "engine/content/JsonNode.h"
 #include "engine/content/Registry.h"
+#include "engine/content/JsonNode.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -72,14 +72,20 @@ namespace {
 struct Context : LoadContext {
     explicit Context(World& w) : w_(w) {}
     World& world() override { return w_; }
-    void error(const Node& at, const std::string& m) override { errors.push_back(at.pointer() + ": " + m); }
+    void error(const Node& at, const std::string& m) override {
+        errors.push_back(at.pointer() + ": " + m);
+    }
     std::string location(const Node& at) override { return at.pointer(); }
-    void errorAt(const std::string& where, const std::string& m) override { errors.push_back(where + ": " + m); }
+    void errorAt(const std::string& where, const std::string& m) override {
+        errors.push_back(where + ": " + m);
+    }
     void defer(std::function<void()> f) override { fixups.push_back(std::move(f)); }
     Asset* asset(const std::string& id) override { return w_.assets().find(id); }
     SceneObject* sceneObject(const std::string& path) override { return w_.find(path); }
     Asset* fileAsset(const Node&, std::type_index, const std::string&) override { return nullptr; }
-    std::optional<std::string> packPath(const Node&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> packPath(const Node&, const std::string&) override {
+        return std::nullopt;
+    }
     void settle() {
         for (auto& f : fixups)
             f();
@@ -130,7 +136,8 @@ TEST_F(RegistryTest, ErrorsNameThePointerAndTheProblem) {
     auto doc = parse(R"({"count": "x", "mood": "Sad", "nope": 1, "next": "missing",
         "onHit": [{"target": "c", "op": "Fly"}, {"target": "c", "op": "Add", "arg": "text"}]})");
     Context ctx(world);
-    Registry::instance().readFields(*Registry::instance().find("TestCounter"), c, *doc->root(), ctx);
+    Registry::instance().readFields(*Registry::instance().find("TestCounter"), c, *doc->root(),
+                                    ctx);
     ctx.settle();
     auto has = [&](const std::string& s) {
         for (auto& e : ctx.errors)
@@ -154,14 +161,17 @@ TEST_F(RegistryTest, SceneReferencesAndWrongTypedAssets) {
     auto* probe = probeOwner->addComponent<Probe>();
     auto doc = parse(R"({"other": "target", "counter": "c"})");
     Context ctx(world);
-    Registry::instance().readFields(*Registry::instance().find("TestProbe"), probe, *doc->root(), ctx);
+    Registry::instance().readFields(*Registry::instance().find("TestProbe"), probe, *doc->root(),
+                                    ctx);
     ctx.settle();
     EXPECT_TRUE(ctx.errors.empty());
     EXPECT_EQ(probe->other.get(), target);
     EXPECT_EQ(probe->counter, c);
     // A callback to a component, and the entry dies with it.
-    auto doc2 = parse(R"({"onHit": [{"target": {"object": "probe", "type": "TestProbe"}, "op": "SetFlag", "arg": true}]})");
-    Registry::instance().readFields(*Registry::instance().find("TestCounter"), c, *doc2->root(), ctx);
+    auto doc2 = parse(
+        R"({"onHit": [{"target": {"object": "probe", "type": "TestProbe"}, "op": "SetFlag", "arg": true}]})");
+    Registry::instance().readFields(*Registry::instance().find("TestCounter"), c, *doc2->root(),
+                                    ctx);
     ctx.settle();
     EXPECT_TRUE(ctx.errors.empty());
     c->onHit.invoke();

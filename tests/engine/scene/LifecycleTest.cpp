@@ -9,7 +9,8 @@ namespace {
 
 // Records every lifecycle call into a shared journal.
 struct Recorder : Component {
-    explicit Recorder(std::vector<std::string>& j, std::string tag) : journal(j), tag(std::move(tag)) {}
+    explicit Recorder(std::vector<std::string>& j, std::string tag)
+        : journal(j), tag(std::move(tag)) {}
     std::vector<std::string>& journal;
     std::string tag;
     void note(const char* what) { journal.push_back(tag + ":" + what); }

@@ -28,7 +28,8 @@ protected:
     void SetUp() override {
         addScene(0, "Notice");
         addScene(1, "Experience");
-        world.scenes().sceneLoaded.add([this](Scene& s, LoadSceneMode) { j.push_back("loaded " + s.name); });
+        world.scenes().sceneLoaded.add(
+            [this](Scene& s, LoadSceneMode) { j.push_back("loaded " + s.name); });
     }
 };
 
