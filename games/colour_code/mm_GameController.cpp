@@ -34,8 +34,8 @@ void mm_GameController::Init() {
 
 void mm_GameController::end(const char* how) {
     ended_ = true;
-    world().log().info(engine::cat(object().name(), ": the code ", m_PawnManager->CodeText(),
-                                   " was ", how));
+    world().log().info(
+        engine::cat(object().name(), ": the code ", m_PawnManager->CodeText(), " was ", how));
 }
 
 void mm_GameController::StartGame() {
@@ -105,7 +105,8 @@ void mm_GameController::UpdateUI() {
         return logWiringError(*this, kType, "m_PawnManager is not set");
     const mm_PawnManager& m = *m_PawnManager;
     if (engine::Text* moves = txt_moves.get())
-        moves->text = std::to_string(m.currentRowIndex + 1) + " / " + std::to_string(m.rowList.size());
+        moves->text =
+            std::to_string(m.currentRowIndex + 1) + " / " + std::to_string(m.rowList.size());
     if (engine::Text* time = txt_time.get())
         time->text = std::to_string(m.timeSecoundLimit - m.timeSecondSpend) + " Sec";
 }

@@ -36,8 +36,8 @@ std::vector<engine::Image*> mm_GuessMarks::marksOfRow(int row) const {
 
 void mm_GuessMarks::ShowMark() {
     if (!m_PawnManager || !m_PawnManager->currentGuessIndex || !m_PawnManager->currentGuessType)
-        return logWiringError(*this, kType,
-                              "m_PawnManager or its currentGuessIndex or currentGuessType is not set");
+        return logWiringError(
+            *this, kType, "m_PawnManager or its currentGuessIndex or currentGuessType is not set");
     const int row = m_PawnManager->currentRowIndex;
     const int column = m_PawnManager->currentGuessIndex->Value();
     const int kind = m_PawnManager->currentGuessType->Value();

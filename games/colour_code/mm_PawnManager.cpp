@@ -21,10 +21,14 @@ constexpr const char* kType = "mm_PawnManager";
 
 const char* mm_PawnManager::NameOf(PawnType type) {
     switch (type) {
-    case PawnType::ORANGE: return "ORANGE";
-    case PawnType::RED: return "RED";
-    case PawnType::BLUE: return "BLUE";
-    case PawnType::YELLOW: return "YELLOW";
+    case PawnType::ORANGE:
+        return "ORANGE";
+    case PawnType::RED:
+        return "RED";
+    case PawnType::BLUE:
+        return "BLUE";
+    case PawnType::YELLOW:
+        return "YELLOW";
     }
     return "?";
 }
@@ -75,9 +79,9 @@ engine::SceneObject* mm_PawnManager::CurrentRow() const {
     if (currentRowIndex == rows)
         return nullptr;
     if (currentRowIndex < 0 || currentRowIndex > rows) {
-        logWiringError(world(), kType, name(),
-                       engine::cat("row ", currentRowIndex, " is outside the board's ", rows,
-                                   " rows"));
+        logWiringError(
+            world(), kType, name(),
+            engine::cat("row ", currentRowIndex, " is outside the board's ", rows, " rows"));
         return nullptr;
     }
     engine::SceneObject* row = rowList[currentRowIndex].get();

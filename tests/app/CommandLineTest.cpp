@@ -3,6 +3,7 @@
 #include "engine/content/Script.h"
 #include "engine/scene/World.h"
 #include "tests/engine/content/PackFolder.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
@@ -51,18 +52,7 @@ ROOMQUEST_REGISTER(NoisyAsset, "NoisyAsset") {}
 
 namespace {
 
-std::string sourceDir() {
-    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
-        return s;
-    // Run by hand: look upwards for the repository.
-    for (auto p = std::filesystem::current_path(); !p.empty(); p = p.parent_path()) {
-        if (std::filesystem::exists(p / "content/demo/project.json"))
-            return p.string();
-        if (p == p.parent_path())
-            break;
-    }
-    return ".";
-}
+using ::test::sourceDir;
 
 struct Result {
     int code;

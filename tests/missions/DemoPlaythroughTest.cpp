@@ -11,6 +11,7 @@
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
 #include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/SourceDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,17 +21,7 @@
 namespace game {
 namespace {
 
-std::string sourceDir() {
-    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
-        return s;
-    for (auto p = std::filesystem::current_path(); !p.empty(); p = p.parent_path()) {
-        if (std::filesystem::exists(p / "content/demo/project.json"))
-            return p.string();
-        if (p == p.parent_path())
-            break;
-    }
-    return ".";
-}
+using ::test::sourceDir;
 
 TEST(DemoPlaythrough, RunsFromInitToTheFinalRank) {
     using namespace engine;

@@ -66,16 +66,15 @@ protected:
         manager->m_MissionManager = missions;
         // Every mark as the scene sees it: the column when currentGuessIndex is set,
         // with the currentGuessType it then holds.
-        manager->currentGuessIndex->onChange.add([this] {
-            marks.push_back(manager->currentGuessType->Value());
-        });
+        manager->currentGuessIndex->onChange.add(
+            [this] { marks.push_back(manager->currentGuessType->Value()); });
 
         board = world.createObject("Board");
         controller = board->addComponent<game::mm_GameController>();
         controller->m_PawnManager = manager;
         for (int r = 0; r < rows; ++r) {
-            engine::SceneObject* row = world.createObject(
-                "Row " + std::to_string(r + 1), &canvasObject->transform());
+            engine::SceneObject* row =
+                world.createObject("Row " + std::to_string(r + 1), &canvasObject->transform());
             for (int c = 0; c < 4; ++c) {
                 auto* cell = boxWith<engine::DragAndDropCell>("Cell", cellAt(r, c), {80, 80}, row);
                 cell->onItemPlaced.add(manager, &game::mm_PawnManager::CheckNow);
@@ -96,8 +95,8 @@ protected:
                     pawnOn(o, static_cast<Pawn>(t));
                     return o;
                 }));
-            auto* source =
-                boxWith<engine::DragAndDropCell>("Source", paletteAt(static_cast<Pawn>(t)), {80, 80});
+            auto* source = boxWith<engine::DragAndDropCell>(
+                "Source", paletteAt(static_cast<Pawn>(t)), {80, 80});
             source->cellType = engine::DragAndDropCellType::DragOnly;
             source->unlimitedSource = true;
             source->itemTemplate = templates.back().get();

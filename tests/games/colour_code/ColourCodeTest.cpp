@@ -23,9 +23,15 @@ struct FeedbackCase {
 TEST_F(ColourCode, EveryColumnGetsItsMark) {
     const FeedbackCase cases[] = {
         {"a repeated colour in code and guess", {O, R, R, B}, {R, R, Y, O}, {1, 2, 0, 1}, false},
-        {"one red in the code, two misplaced in the guess", {O, R, B, B}, {R, O, R, Y},
-         {1, 1, 1, 0}, false},
-        {"a guess of one colour is not counted off", {R, B, B, B}, {R, R, R, R}, {2, 1, 1, 1},
+        {"one red in the code, two misplaced in the guess",
+         {O, R, B, B},
+         {R, O, R, Y},
+         {1, 1, 1, 0},
+         false},
+        {"a guess of one colour is not counted off",
+         {R, B, B, B},
+         {R, R, R, R},
+         {2, 1, 1, 1},
          false},
         {"nothing in common", {O, O, R, R}, {B, Y, Y, B}, {0, 0, 0, 0}, false},
         {"the code itself", {Y, B, O, Y}, {Y, B, O, Y}, {2, 2, 2, 2}, true},
@@ -54,9 +60,9 @@ TEST_F(ColourCode, EveryStepOfAColumnNotifiesAndTheIndexComesLast) {
     manager->UpdateGessIndicator();
     // Column 1 (red): reset, once per red of the code, then in place; the other columns
     // only reset.
-    EXPECT_EQ(sets, (std::vector<std::string>{"type 0", "index 0", "type 0", "type 1", "type 1",
-                                              "type 2", "index 1", "type 0", "index 2", "type 0",
-                                              "index 3"}));
+    EXPECT_EQ(sets,
+              (std::vector<std::string>{"type 0", "index 0", "type 0", "type 1", "type 1", "type 2",
+                                        "index 1", "type 0", "index 2", "type 0", "index 3"}));
 }
 
 // ---- start, rows, checks ----
@@ -110,10 +116,12 @@ TEST_F(ColourCode, DraggedPawnsFillTheRowAndOpenTheCheck) {
     for (int t = 0; t < 4; ++t) {
         auto* source = static_cast<engine::DragAndDropCell*>(nullptr);
         for (auto* c : engine::DragAndDropCell::cellsBelow(*canvasObject))
-            if (c->unlimitedSource && c->transform().position().xy() == paletteAt(static_cast<Pawn>(t)))
+            if (c->unlimitedSource &&
+                c->transform().position().xy() == paletteAt(static_cast<Pawn>(t)))
                 source = c;
         ASSERT_TRUE(source && source->item());
-        EXPECT_EQ(source->item()->getComponent<game::mm_PawnController>()->type, static_cast<Pawn>(t));
+        EXPECT_EQ(source->item()->getComponent<game::mm_PawnController>()->type,
+                  static_cast<Pawn>(t));
     }
     controller->Check();
     EXPECT_EQ(wins, 1);
@@ -287,7 +295,7 @@ TEST_F(ColourCode, MarksShowOnTheCurrentRowInTheColourOfTheirKind) {
     shown->m_PawnManager = manager;
     shown->markRowList = {holder[0], holder[1]};
     const engine::Color absent{0.2f, 0.2f, 0.2f, 1}, present = engine::Color::white(),
-                        placed{0.9f, 0.1f, 0.1f, 1};
+                                                     placed{0.9f, 0.1f, 0.1f, 1};
     shown->markColors = {absent, present, placed};
     shown->onEnable(); // wired after it was enabled
     log.clear();
