@@ -41,8 +41,8 @@ struct Board {
     Board(int columns, int rows) {
         auto& a = world.assets();
         manager = a.create<mm_PawnManager>("mm_PawnManager");
-        manager->colorsPawn = {{1, 0.6f, 0.1f, 1}, {0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.9f, 1},
-                               {1, 0.9f, 0.2f, 1}};
+        manager->colorsPawn = {
+            {1, 0.6f, 0.1f, 1}, {0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.9f, 1}, {1, 0.9f, 0.2f, 1}};
         manager->collumCount = columns;
         manager->isAnswerShow = a.create<game::BoolVariable>("isAnswerShow");
         manager->canCheck = a.create<game::BoolVariable>("canCheck");

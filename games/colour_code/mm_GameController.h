@@ -42,8 +42,6 @@ public:
     engine::Routine Wait(float seconds, std::function<void()> action);
     void UpdateUI();
 
-    bool hasEnded() const { return ended_; }
-
     void start() override { Init(); }
     void onDisable() override { stopAllRoutines(); }
 

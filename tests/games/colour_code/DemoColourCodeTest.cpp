@@ -20,9 +20,9 @@ std::string runScript(const std::string& script) {
     // fresh process would have.
     engine::test::TempFolder prefs;
     std::ostringstream out, err;
-    int code = engine::content::runCommandLine({"run", demo, "--script", demo + "/scripts/" + script,
-                                                "--prefs", (prefs / "prefs.json").string(),
-                                                "--fail-on-error"},
+    int code = engine::content::runCommandLine({"run", demo, "--script",
+                                                demo + "/scripts/" + script, "--prefs",
+                                                (prefs / "prefs.json").string(), "--fail-on-error"},
                                                out, err);
     EXPECT_EQ(code, 0) << err.str() << out.str();
     return out.str();
