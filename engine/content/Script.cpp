@@ -27,6 +27,61 @@ std::string formatNumber(double v) {
     return s.str();
 }
 
+// What the expectLog steps of a run look for: each watched text and whether a line
+// holding it has been written since the watch began (the lines of the script's own
+// steps left out). A system of the world, so that
+// it leaves the world's log before the log goes.
+class ExpectedLines : public WorldSystem, public LogSink {
+public:
+    explicit ExpectedLines(World& world) : world_(world) { world_.log().addSink(this); }
+    ~ExpectedLines() override { world_.log().removeSink(this); }
+
+    size_t watch(std::string text) {
+        watched_.emplace_back(std::move(text), false);
+        return watched_.size() - 1;
+    }
+    bool seen(size_t id) const { return id < watched_.size() && watched_[id].second; }
+
+    void write(const LogLine& line) override {
+        // The run's own lines for the steps name the texts looked for.
+        if (line.text.starts_with("script: "))
+            return;
+        for (auto& [text, seen] : watched_)
+            seen = seen || line.text.find(text) != std::string::npos;
+    }
+
+private:
+    World& world_;
+    std::vector<std::pair<std::string, bool>> watched_;
+};
+
+StepAction expectLogStep(StepReader& r) {
+    std::string text;
+    bool present = true;
+    if (!r.text("text", text))
+        return nullptr;
+    r.boolean("present", present, false); // absent: true
+    if (r.failed())
+        return nullptr;
+    if (text.empty()) {
+        r.error(*r.node().member("text"), "expected a text to look for, found an empty one");
+        return nullptr;
+    }
+    // Watching starts once the pack has loaded, before the first frame.
+    auto id = std::make_shared<std::optional<size_t>>();
+    r.checkAfterLoad(r.node(), [id, text](Session& s) -> std::string {
+        *id = s.world.system<ExpectedLines>().watch(text);
+        return {};
+    });
+    return [id, text, present](Session& s) {
+        const bool seen = *id && s.world.system<ExpectedLines>().seen(**id);
+        if (seen != present)
+            s.world.log().error("script: expectLog: " +
+                                std::string(present ? "no line so far holds '" : "a line holds '") +
+                                text + "'");
+    };
+}
+
 } // namespace
 
 // ---- reading steps -----------------------------------------------------------------
@@ -512,6 +567,11 @@ StepAction callStep(StepReader& r) {
          "      scene object ({\"object\": \"path\"}) or a component ({\"object\": \"path\", "
          "\"type\": T})",
          [](StepReader& r) -> StepAction { return callStep(r); }});
+    registerStepKind({"expectLog", "text, present (true)",
+                      "checks that a log line holding the text was written since the run began\n"
+                      "      (present: false, that none was; the script's own lines do not\n"
+                      "      count); else writes an error line",
+                      [](StepReader& r) { return expectLogStep(r); }});
     registerStepKind({"quit", "", "ends the run", [](StepReader&) -> StepAction {
                           return [](Session& s) { s.world.device().quit(); };
                       }});

@@ -161,6 +161,31 @@ TEST(CommandLine, RunPlaysTheScriptOnAVirtualClock) {
     }
 }
 
+TEST(CommandLine, ExpectLogStepsCheckTheLinesWrittenBeforeThem) {
+    test::PackFolder pack;
+    writeProbePack(pack);
+    pack.write("script.json", R"([
+        {"at": 0.25, "do": "expectLog", "text": "space", "present": false,
+         "comment": "runs before the frame that sees the key"},
+        {"at": 0.25, "do": "keyPress", "key": "Space"},
+        {"at": 0.5, "do": "expectLog", "text": "space"},
+        {"at": 0.5, "do": "expectLog", "text": "never written"},
+        {"at": 0.5, "do": "expectLog", "text": "space", "present": false}])");
+    auto r = run({"run", pack.path(), "--script", pack.path() + "/script.json", "--fail-on-error"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("ERROR script: expectLog: no line so far holds 'never written'"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("ERROR script: expectLog: a line holds 'space'"), std::string::npos);
+    EXPECT_NE(r.out.find(", 2 error lines"), std::string::npos);
+
+    pack.write("bad.json", R"([{"at": 1, "do": "expectLog", "text": ""}])");
+    r = run({"run", pack.path(), "--script", pack.path() + "/bad.json"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("bad.json: /0/text: expected a text to look for"), std::string::npos)
+        << r.err;
+}
+
 TEST(CommandLine, ScriptsCallOperationsOfSceneObjectsAndComponents) {
     test::PackFolder pack;
     writeProbePack(pack);

@@ -42,7 +42,7 @@ TEST(DemoColourCode, TheLosingScriptMissesOnEveryRowAndLosesAfterTheLast) {
     EXPECT_NE(log.find("row 8: YELLOW ORANGE BLUE RED -> 2 2 0 2"), std::string::npos) << log;
     EXPECT_NE(log.find("was not found in the last row"), std::string::npos);
     EXPECT_NE(log.find("Player Lose Game"), std::string::npos);
-    EXPECT_EQ(log.find("Player Win Game"), std::string::npos);
+    EXPECT_EQ(log.find("] Player Win Game"), std::string::npos);
 }
 
 } // namespace
