@@ -29,7 +29,18 @@ void mm_GameController::Init() {
     m_PawnManager->pawnToFindList = pawnToFindList;
     m_PawnManager->Init();
     stopAllRoutines();
-    ended_ = false;
+    started_ = ended_ = rowPending_ = false;
+}
+
+void mm_GameController::onEnable() {
+    // Back on screen after the board was closed mid-game (its routines stopped then):
+    // the game goes on where it stopped, the timer from the next second and a next row
+    // that was due a second later.
+    if (!started_ || ended_ || !m_PawnManager)
+        return;
+    startRoutine(Wait(1.0f, [this] { timer_ = startRoutine(TimeCounter()); }));
+    if (rowPending_)
+        startRoutine(Wait(1.0f, [this] { openNextRow(); }));
 }
 
 void mm_GameController::end(const char* how) {
@@ -43,6 +54,7 @@ void mm_GameController::StartGame() {
         return logWiringError(*this, kType, "m_PawnManager is not set");
     // One timer a game: a second start does not make the time run twice as fast.
     stopRoutine(timer_);
+    started_ = true;
     timer_ = startRoutine(TimeCounter());
     setFlag(m_PawnManager->canDrag, true);
 }
@@ -67,16 +79,20 @@ void mm_GameController::Check() {
         stopAllRoutines();
         return;
     }
-    startRoutine(Wait(1.0f, [this] {
-        mm_PawnManager& pm = *m_PawnManager;
-        if (pm.NextRow()) {
-            setFlag(pm.isAnswerShow, true);
-            end("not found in the last row");
-            pm.Loose();
-            stopAllRoutines();
-        }
-        setFlag(pm.canDrag, true);
-    }));
+    rowPending_ = true;
+    startRoutine(Wait(1.0f, [this] { openNextRow(); }));
+}
+
+void mm_GameController::openNextRow() {
+    rowPending_ = false;
+    mm_PawnManager& m = *m_PawnManager;
+    if (m.NextRow()) {
+        setFlag(m.isAnswerShow, true);
+        end("not found in the last row");
+        m.Loose();
+        stopAllRoutines();
+    }
+    setFlag(m.canDrag, true);
 }
 
 engine::Routine mm_GameController::Wait(float seconds, std::function<void()> action) {

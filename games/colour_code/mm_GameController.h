@@ -6,8 +6,9 @@
 //
 // A game that has ended (won, or lost on the last row or on time) takes no further
 // checks, so a late press can never report a win after a loss; a time-out also stops
-// the dragging. A check looks at the row again before it runs: a pawn taken out of a
-// full row since the last drop leaves the check refused.
+// the dragging. A board closed mid-game (its object deactivated, which stops the
+// timer and the pause) goes on when it is shown again. A check looks at the row again before it
+// runs: a pawn taken out of a full row since the last drop leaves the check refused.
 
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
@@ -43,13 +44,19 @@ public:
     void UpdateUI();
 
     void start() override { Init(); }
+    void onEnable() override;
     void onDisable() override { stopAllRoutines(); }
 
 private:
     // Marks the game as over and logs how it ended.
     void end(const char* how);
+    // What a check does a second after an unsolved row: the next row, or the loss.
+    void openNextRow();
 
+    bool started_ = false;
     bool ended_ = false;
+    // A check's next row is due.
+    bool rowPending_ = false;
     engine::RoutineHandle timer_;
 };
 

@@ -260,6 +260,24 @@ TEST_F(ColourCode, DisablingTheControllerStopsThePauseAndTheTimer) {
     EXPECT_EQ(losses, 0);
 }
 
+TEST_F(ColourCode, ABoardShownAgainGoesOnWhereItStopped) {
+    begin({O, R, R, B});
+    controller->StartGame();
+    play({B, B, B, B});
+    board->setActive(false); // closed during the pause
+    advance(5);
+    const int spent = manager->timeSecondSpend;
+    board->setActive(true);
+    advance(1.1);
+    EXPECT_EQ(manager->currentRowIndex, 1);
+    EXPECT_TRUE(manager->canDrag->Value());
+    EXPECT_EQ(manager->timeSecondSpend, spent + 1);
+    advance(2);
+    EXPECT_EQ(manager->timeSecondSpend, spent + 3);
+    play({O, R, R, B});
+    EXPECT_EQ(wins, 1);
+}
+
 TEST_F(ColourCode, TheRowCounterShowsTheRowOfTheRowsOnEachTick) {
     begin({O, R, R, B});
     controller->StartGame();
