@@ -18,6 +18,15 @@ public:
     using Id = uint64_t;
 
     CallbackList() = default;
+    // The list may go while it is being invoked (its owner destroyed at once by one of
+    // its callbacks): the running invocation then keeps the entries alive, calls no
+    // further one and returns without touching the list again.
+    ~CallbackList() {
+        if (frame_) {
+            frame_->gone = true;
+            frame_->kept = std::move(entries_);
+        }
+    }
     // A copy carries the entries, not an invocation in progress.
     CallbackList(const CallbackList& o)
         : entries_(o.entries_), wired_(o.wired_), nextId_(o.nextId_) {}
@@ -67,6 +76,12 @@ private:
         bool wired = false;
         bool dead = false;
     };
+    // One running invocation; nested ones chain outwards.
+    struct Frame {
+        Frame* outer = nullptr;
+        bool gone = false;
+        std::vector<Entry> kept; // the entries of a list destroyed meanwhile
+    };
     Id insert(DelegateType d, bool wired);
     void settle();
 
@@ -76,6 +91,7 @@ private:
     int depth_ = 0;
     bool dirty_ = false;
     Id nextId_ = 1;
+    Frame* frame_ = nullptr;
 };
 
 template <class... Args>
@@ -147,10 +163,15 @@ template <class... Args> void CallbackList<Args...>::clear() {
 }
 
 template <class... Args> void CallbackList<Args...>::invoke(Args... args) {
+    Frame frame;
+    frame.outer = frame_;
+    frame_ = &frame;
     ++depth_;
+    // Entries added meanwhile wait in pending_, so this buffer stays where it is.
+    Entry* entries = entries_.data();
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
-        Entry& e = entries_[i];
+        Entry& e = entries[i];
         if (e.dead)
             continue;
         if (!e.d.alive()) {
@@ -159,7 +180,17 @@ template <class... Args> void CallbackList<Args...>::invoke(Args... args) {
             continue;
         }
         e.d.fn(args...);
+        if (frame.gone) {
+            // The list is gone: hand its entries to the invocation that is still
+            // running one of them, or free them here when this one was the outermost.
+            if (frame.outer) {
+                frame.outer->gone = true;
+                frame.outer->kept = std::move(frame.kept);
+            }
+            return;
+        }
     }
+    frame_ = frame.outer;
     --depth_;
     settle();
 }

@@ -72,4 +72,41 @@ TEST_F(Callbacks, DelegatesGoWithTheirOwner) {
     EXPECT_TRUE(j.empty());
 }
 
+// A button-like component whose own list destroys it at once.
+struct Owner : Component {
+    CallbackList<> onClick;
+};
+
+TEST_F(Callbacks, AListDestroyedByItsOwnCallbackStopsCleanly) {
+    std::vector<std::string> j;
+    for (bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "from a nested invocation" : "from the invocation");
+        j.clear();
+        auto* owner = world.createObject("button")->addComponent<Owner>();
+        auto destroy = [&, owner] {
+            j.push_back("destroy");
+            world.destroyImmediate(&owner->object());
+        };
+        bool reentered = false;
+        owner->onClick.add([&, owner] {
+            j.push_back("first");
+            if (nested && !reentered) {
+                reentered = true;
+                owner->onClick.invoke(); // the inner call destroys the list
+                j.push_back("after inner");
+            }
+        });
+        owner->onClick.add([&, destroy] {
+            if (!nested || reentered)
+                destroy();
+        });
+        owner->onClick.add([&] { j.push_back("never"); });
+        owner->onClick.invoke();
+        std::vector<std::string> expected{"first", "destroy"};
+        if (nested)
+            expected = {"first", "first", "destroy", "after inner"};
+        EXPECT_EQ(j, expected);
+    }
+}
+
 } // namespace
