@@ -567,6 +567,21 @@ StepAction callStep(StepReader& r) {
          "      scene object ({\"object\": \"path\"}) or a component ({\"object\": \"path\", "
          "\"type\": T})",
          [](StepReader& r) -> StepAction { return callStep(r); }});
+    registerStepKind({"seed", "seed",
+                      "seeds the random source again (as --seed does at the start), so that\n"
+                      "      what is drawn after it does not hang on the draws before it",
+                      [](StepReader& r) -> StepAction {
+                          int seed = 0;
+                          if (!r.integer("seed", seed))
+                              return nullptr;
+                          if (seed < 0) {
+                              r.error(*r.node().member("seed"), "expected a seed from 0 up");
+                              return nullptr;
+                          }
+                          return [seed](Session& s) {
+                              s.world.random().seed(static_cast<uint64_t>(seed));
+                          };
+                      }});
     registerStepKind({"expectLog", "text, present (true)",
                       "checks that a log line holding the text was written since the run began\n"
                       "      (present: false, that none was; the script's own lines do not\n"

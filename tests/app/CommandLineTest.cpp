@@ -29,6 +29,8 @@ struct AppProbe : Component {
             world().log().info("up");
         if (world().input().getKeyDown(KeyCode::Space))
             world().log().info("space");
+        if (world().input().getKeyDown(KeyCode::R))
+            world().log().info("drawn " + std::to_string(world().random().range(0, 1000000)));
         auto r = world().device().internetReachability();
         if (r != last) {
             last = r;
@@ -224,6 +226,34 @@ TEST(CommandLine, RunsAreRepeatableBySeed) {
     };
     EXPECT_EQ(randomLine("7"), randomLine("7"));
     EXPECT_NE(randomLine("7"), randomLine("8"));
+}
+
+TEST(CommandLine, ASeedStepRepeatsTheDrawsThatFollowIt) {
+    test::PackFolder pack;
+    writeProbePack(pack);
+    auto drawn = [&](const char* seed) {
+        pack.write("script.json", std::string(R"([
+            {"at": 0.2, "do": "seed", "seed": )") +
+                                      seed + R"(},
+            {"at": 0.25, "do": "keyPress", "key": "R"},
+            {"at": 0.5, "do": "seed", "seed": 7},
+            {"at": 0.55, "do": "keyPress", "key": "R"}])");
+        auto r = run({"run", pack.path(), "--script", pack.path() + "/script.json"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::vector<std::string> lines;
+        for (size_t at = r.out.find("] drawn "); at != std::string::npos;
+             at = r.out.find("] drawn ", at + 1))
+            lines.push_back(r.out.substr(at, r.out.find('\n', at) - at));
+        EXPECT_EQ(lines.size(), 2u) << r.out;
+        return lines;
+    };
+    auto same = drawn("7");
+    ASSERT_EQ(same.size(), 2u);
+    EXPECT_EQ(same[0], same[1]); // the draws before the second seed do not count
+    auto other = drawn("8");
+    ASSERT_EQ(other.size(), 2u);
+    EXPECT_NE(other[0], same[0]);
+    EXPECT_EQ(other[1], same[1]);
 }
 
 TEST(CommandLine, ABadScriptIsReportedBeforeAnythingRuns) {

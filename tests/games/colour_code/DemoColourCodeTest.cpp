@@ -1,6 +1,7 @@
 // The demo pack's colour-code board, played by its two scripts in the headless runner
 // as an author runs them: the facilitator keeps only the colour-code mission, the
-// board opens, and the default seed draws the code YELLOW ORANGE RED RED. One script
+// scripts seed the random source, the board opens and draws the code RED BLUE RED
+// YELLOW. One script
 // finds it on the third row; the other misses it on all eight and loses a second
 // after the last check. Neither run may write an error line.
 
@@ -30,16 +31,17 @@ std::string runScript(const std::string& script) {
 
 TEST(DemoColourCode, TheWinningScriptFindsTheCodeOnTheThirdRow) {
     const std::string log = runScript("colour_code_win.json");
-    EXPECT_NE(log.find("mm_PawnManager: row 1: RED RED RED RED -> 1 1 2 2"), std::string::npos);
-    EXPECT_NE(log.find("row 3: YELLOW ORANGE RED RED -> 2 2 2 2 (solved)"), std::string::npos);
-    EXPECT_NE(log.find("the code YELLOW ORANGE RED RED was found"), std::string::npos) << log;
+    EXPECT_NE(log.find("mm_PawnManager: row 1: RED RED RED RED -> 2 1 2 1"), std::string::npos);
+    EXPECT_NE(log.find("row 2: RED BLUE YELLOW RED -> 2 2 1 1"), std::string::npos);
+    EXPECT_NE(log.find("row 3: RED BLUE RED YELLOW -> 2 2 2 2 (solved)"), std::string::npos);
+    EXPECT_NE(log.find("the code RED BLUE RED YELLOW was found"), std::string::npos) << log;
     EXPECT_NE(log.find("Player Win Game"), std::string::npos);
     EXPECT_EQ(log.find("row 4:"), std::string::npos);
 }
 
 TEST(DemoColourCode, TheLosingScriptMissesOnEveryRowAndLosesAfterTheLast) {
     const std::string log = runScript("colour_code_lose.json");
-    EXPECT_NE(log.find("row 8: YELLOW ORANGE BLUE RED -> 2 2 0 2"), std::string::npos) << log;
+    EXPECT_NE(log.find("row 8: RED BLUE RED ORANGE -> 2 2 2 0"), std::string::npos) << log;
     EXPECT_NE(log.find("was not found in the last row"), std::string::npos);
     EXPECT_NE(log.find("Player Lose Game"), std::string::npos);
     EXPECT_EQ(log.find("] Player Win Game"), std::string::npos);
