@@ -53,18 +53,18 @@ void describeCommand(std::ostringstream& s, const CommandSpec& c) {
     for (auto& o : optionTable()) {
         if (!takes(o, c.name))
             continue;
-        std::string head = o.name + (o.value.empty() ? "" : " " + o.value);
-        s << "      " << head;
-        for (size_t i = head.size(); i < 22; ++i)
-            s << ' ';
-        s << ' ';
+        static const std::string column(29, ' ');
+        std::string head = "      " + o.name + (o.value.empty() ? "" : " " + o.value);
+        // A head too wide for its column puts the description under it.
+        bool beside = head.size() < column.size();
+        s << head << (beside ? std::string(column.size() - head.size(), ' ') : "\n");
         std::istringstream lines(
             o.help + (o.defaultValue.empty() ? "" : " (default " + o.defaultValue + ")"));
         std::string line;
-        bool first = true;
+        bool first = beside;
         while (std::getline(lines, line)) {
             if (!first)
-                s << "                             ";
+                s << column;
             s << line << '\n';
             first = false;
         }
