@@ -4,7 +4,7 @@
 // trigger edge collider on one child), next-circle line, tinted centre and particles
 // on children; a ball with a dynamic body (no gravity), a small circle collider, a
 // sprite and a trail; a controller with its texts and tutorial object; the manager
-// asset with its win and loss events counted.
+// asset with its win and loss events counted, reporting to a mission flow.
 
 #include "tests/support/TestWorld.h"
 
@@ -16,10 +16,16 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Text.h"
+#include "engine/animation/AnimatorController.h"
 #include "framework/events/GameEvent.h"
+#include "framework/variables/AnimatorControllerVariable.h"
+#include "framework/variables/IntVariable.h"
 #include "games/circle_hop/cd_CircleController.h"
 #include "games/circle_hop/cd_GameController.h"
 #include "games/circle_hop/cd_GameManager.h"
+#include "missions/MissionData.h"
+#include "missions/MissionManager.h"
+#include "speech/SpeechGlobalManager.h"
 
 #include <string>
 #include <vector>
@@ -39,6 +45,19 @@ protected:
         manager->onWinGame = win;
         manager->onLoseGame = lose;
         manager->timeSecoundLimit = 60;
+
+        missions = world.assets().create<game::MissionManager>("missions");
+        mission = world.assets().create<game::MissionData>("mission");
+        mission->gameState = world.assets().create<game::IntVariable>("gameState");
+        auto* sequencer = world.assets().create<game::SpeechGlobalManager>("sequencer");
+        speech = world.assets().create<game::AnimatorControllerVariable>("auto");
+        sequencer->autoSpeechAnimatorController = speech;
+        missions->m_SpeechGlobalManager = sequencer;
+        missions->currentMissionData = mission;
+        manager->m_MissionManager = missions;
+        manager->AIOnWinSpeech = world.assets().create<engine::AnimatorController>("win");
+        manager->AIOnLooseSpeech = world.assets().create<engine::AnimatorController>("loss");
+        log.clear(); // what the assets said when enabled half-wired
     }
 
     // A circle at `at`; its arc turns `speed` degrees a frame before the speed draw.
@@ -160,6 +179,9 @@ protected:
     game::GameEvent* lose = nullptr;
     int wins = 0, losses = 0;
     game::cd_GameManager* manager = nullptr;
+    game::MissionManager* missions = nullptr;
+    game::MissionData* mission = nullptr;
+    game::AnimatorControllerVariable* speech = nullptr;
     game::cd_GameController* controller = nullptr;
     std::vector<game::cd_CircleController*> circles;
     engine::SceneObject* ball = nullptr;
