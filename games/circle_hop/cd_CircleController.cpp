@@ -53,9 +53,8 @@ void cd_CircleController::DrawCircle(engine::SceneObject* holder, float r, float
         return logWiringError(*this, kType, "DrawCircle needs an outline holder");
     auto* line = holder->getComponent<engine::LineRenderer>();
     if (!line)
-        return logWiringError(*this, kType,
-                              engine::cat("outline holder '", holder->name(),
-                                          "' has no LineRenderer"));
+        return logWiringError(
+            *this, kType, engine::cat("outline holder '", holder->name(), "' has no LineRenderer"));
     if (n < 1)
         return logWiringError(*this, kType,
                               engine::cat("an outline needs at least one segment, not ", n));

@@ -74,6 +74,10 @@ TEST(DemoPlaythrough, RunsFromInitToTheFinalRank) {
     EXPECT_TRUE(log.contains("Player Win Game"));
     ASSERT_NE(manager->missionDataList[0]->gameState, nullptr);
     EXPECT_EQ(manager->missionDataList[0]->gameState->Value(), 1);
+    // The second mission's circle-hop course was won too.
+    EXPECT_EQ(manager->missionDataList[1]->name(), "Mission_CircleHop");
+    ASSERT_NE(manager->missionDataList[1]->gameState, nullptr);
+    EXPECT_EQ(manager->missionDataList[1]->gameState->Value(), 1);
     for (auto& line : log.lines)
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
     world.shutdown();

@@ -15,7 +15,9 @@ protected:
         makeController();
         controller->setEnabled(false);
     }
-    static LineRenderer* outlineOf(cd_CircleController* c) { return c->linesContener->getComponent<LineRenderer>(); }
+    static LineRenderer* outlineOf(cd_CircleController* c) {
+        return c->linesContener->getComponent<LineRenderer>();
+    }
     static float angleOf(const Transform& t) {
         Vec3 up = t.up();
         return std::atan2(-up.x, up.y) * kRad2Deg;
@@ -138,8 +140,8 @@ class ArcTurn : public Circle, public ::testing::WithParamInterface<ColliderPlac
 TEST_P(ArcTurn, LineAndColliderTurnTogetherBySpeedDegreesAFrame) {
     cd_CircleController* c = circle("c", {1, 1}, 2, true);
     if (GetParam() != ColliderPlace::SameObject) {
-        Transform* parent = GetParam() == ColliderPlace::Sibling ? &c->transform()
-                                                                   : &c->collisionLine->transform();
+        Transform* parent =
+            GetParam() == ColliderPlace::Sibling ? &c->transform() : &c->collisionLine->transform();
         auto* edge = world.createObject("Arc collider", parent)->addComponent<EdgeCollider2D>();
         edge->setIsTrigger(true);
         c->myArcCollider->setEnabled(false);

@@ -8,6 +8,7 @@
 
 #include "tests/support/TestWorld.h"
 
+#include "engine/animation/AnimatorController.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -16,7 +17,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Text.h"
-#include "engine/animation/AnimatorController.h"
 #include "framework/events/GameEvent.h"
 #include "framework/variables/AnimatorControllerVariable.h"
 #include "framework/variables/IntVariable.h"
@@ -61,8 +61,8 @@ protected:
     }
 
     // A circle at `at`; its arc turns `speed` degrees a frame before the speed draw.
-    game::cd_CircleController* circle(const std::string& name, engine::Vec2 at,
-                                      float speed = 0, bool turning = false) {
+    game::cd_CircleController* circle(const std::string& name, engine::Vec2 at, float speed = 0,
+                                      bool turning = false) {
         engine::SceneObject* o = world.createObject(name);
         o->transform().setPosition(at);
         o->addComponent<engine::Rigidbody2D>()->setBodyType(engine::RigidbodyType2D::Kinematic);
@@ -74,12 +74,12 @@ protected:
         arcLine->setPositionCount(5);
         auto* arcCollider = arc->addComponent<engine::EdgeCollider2D>();
         arcCollider->setIsTrigger(true);
-        auto* next = world.createObject("Next", &o->transform())
-                         ->addComponent<engine::LineRenderer>();
+        auto* next =
+            world.createObject("Next", &o->transform())->addComponent<engine::LineRenderer>();
         next->useWorldSpace = false;
         next->setPositionCount(2);
-        auto* centre = world.createObject("Centre", &o->transform())
-                           ->addComponent<engine::SpriteRenderer>();
+        auto* centre =
+            world.createObject("Centre", &o->transform())->addComponent<engine::SpriteRenderer>();
         auto* particles = world.createObject("Particles", &o->transform())
                               ->addComponent<engine::ParticleSystem>();
         particles->playOnAwake = false;
@@ -152,8 +152,8 @@ protected:
             &controller->currentCircle, &controller->nextCircle, &controller->thirdCircle,
             &controller->fourthCircle};
         for (int i = 0; i < 4; ++i)
-            *slots[i] = &circle("Column " + std::to_string(i), {0, gap * static_cast<float>(i)})
-                             ->object();
+            *slots[i] =
+                &circle("Column " + std::to_string(i), {0, gap * static_cast<float>(i)})->object();
         makeBall();
         wireBall();
     }

@@ -1,0 +1,59 @@
+// The demo pack's circle-hop course, run by the headless runner with its two
+// scripts: one is hit by an arc and then wins, the other is hit and lets the time run
+// out.
+
+#include "engine/content/CommandLine.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+std::string sourceDir() {
+    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
+        return s;
+    for (auto p = std::filesystem::current_path(); !p.empty(); p = p.parent_path()) {
+        if (std::filesystem::exists(p / "content/demo/project.json"))
+            return p.string();
+        if (p == p.parent_path())
+            break;
+    }
+    return ".";
+}
+
+struct ScriptCase {
+    const char* script;
+    const char* outcome; // the mission flow's line
+    const char* other;   // the line that must not come
+    int hops;            // "Start Moving ball" lines
+};
+
+class DemoCourse : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(DemoCourse, EndsAsItsScriptSays) {
+    const ScriptCase& c = GetParam();
+    const std::string demo = sourceDir() + "/content/demo";
+    std::ostringstream out, err;
+    int rc = engine::content::runCommandLine(
+        {"run", demo, "--script", demo + "/scripts/" + c.script, "--fail-on-error"}, out, err);
+    ASSERT_EQ(rc, 0) << err.str() << out.str();
+    const std::string log = out.str();
+    EXPECT_NE(log.find(c.outcome), std::string::npos) << log;
+    EXPECT_EQ(log.find(c.other), std::string::npos);
+    EXPECT_NE(log.find("] Trigger"), std::string::npos) << "an arc was touched on the way";
+    int hops = 0;
+    for (size_t at = log.find("Start Moving ball"); at != std::string::npos;
+         at = log.find("Start Moving ball", at + 1))
+        ++hops;
+    EXPECT_EQ(hops, c.hops);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, DemoCourse,
+    ::testing::Values(ScriptCase{"circle_hop_win.json", "Player Win Game", "Player Lose Game", 3},
+                      ScriptCase{"circle_hop_timeout.json", "Player Lose Game", "Player Win Game",
+                                 2}));
+
+} // namespace
