@@ -89,7 +89,8 @@ void BM_TurningArcsFrame(benchmark::State& state) {
     World w;
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i)
-        makeCircle(w, nullptr, {3.0f * static_cast<float>(i % 4), 3.0f * static_cast<float>(i / 4)});
+        makeCircle(w, nullptr,
+                   {3.0f * static_cast<float>(i % 4), 3.0f * static_cast<float>(i / 4)});
     w.step();
     for (auto _ : state)
         w.step();

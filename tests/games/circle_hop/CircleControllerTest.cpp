@@ -18,6 +18,14 @@ protected:
     static LineRenderer* outlineOf(cd_CircleController* c) {
         return c->linesContener->getComponent<LineRenderer>();
     }
+    // A small body that is not the ball.
+    SceneObject* makeStone(Vec2 at) {
+        SceneObject* stone = world.createObject("Stone");
+        stone->transform().setPosition(at);
+        stone->addComponent<Rigidbody2D>()->setGravityScale(0);
+        stone->addComponent<CircleCollider2D>()->setRadius(0.1f);
+        return stone;
+    }
     static float angleOf(const Transform& t) {
         Vec3 up = t.up();
         return std::atan2(-up.x, up.y) * kRad2Deg;
@@ -177,10 +185,7 @@ TEST_F(Circle, EveryTriggerContactIsABorderHitAndPausesTheTurningForOneSecond) {
     cd_CircleController* c = circle("c", {}, 1, true);
     frames(1);
     // Something other than the ball enters: the arc always passes the circle's top.
-    SceneObject* stone = world.createObject("Stone");
-    stone->transform().setPosition({0, 1, 0});
-    stone->addComponent<Rigidbody2D>()->setGravityScale(0);
-    stone->addComponent<CircleCollider2D>()->setRadius(0.1f);
+    SceneObject* stone = makeStone({0, 1});
     frames(2);
     EXPECT_TRUE(log.contains("Trigger"));
     EXPECT_EQ(controller->loseCount, 1);
@@ -202,10 +207,7 @@ TEST_F(Circle, ASolidContactIsOnlyLogged) {
     cd_CircleController* c = circle("c", {}, 1, true);
     frames(1);
     c->myArcCollider->setIsTrigger(false);
-    SceneObject* stone = world.createObject("Stone");
-    stone->transform().setPosition({0, 1, 0});
-    stone->addComponent<Rigidbody2D>()->setGravityScale(0);
-    stone->addComponent<CircleCollider2D>()->setRadius(0.1f);
+    makeStone({0, 1});
     frames(3);
     EXPECT_TRUE(log.contains("Collsion"));
     EXPECT_FALSE(log.contains("Trigger"));

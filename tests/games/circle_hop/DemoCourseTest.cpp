@@ -3,6 +3,7 @@
 // out.
 
 #include "engine/content/CommandLine.h"
+#include "tests/support/SourceDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,17 +12,7 @@
 
 namespace {
 
-std::string sourceDir() {
-    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
-        return s;
-    for (auto p = std::filesystem::current_path(); !p.empty(); p = p.parent_path()) {
-        if (std::filesystem::exists(p / "content/demo/project.json"))
-            return p.string();
-        if (p == p.parent_path())
-            break;
-    }
-    return ".";
-}
+using test::sourceDir;
 
 struct ScriptCase {
     const char* script;
@@ -50,10 +41,10 @@ TEST_P(DemoCourse, EndsAsItsScriptSays) {
     EXPECT_EQ(hops, c.hops);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, DemoCourse,
-    ::testing::Values(ScriptCase{"circle_hop_win.json", "Player Win Game", "Player Lose Game", 3},
-                      ScriptCase{"circle_hop_timeout.json", "Player Lose Game", "Player Win Game",
-                                 2}));
+INSTANTIATE_TEST_SUITE_P(Scripts, DemoCourse,
+                         ::testing::Values(ScriptCase{"circle_hop_win.json", "Player Win Game",
+                                                      "Player Lose Game", 3},
+                                           ScriptCase{"circle_hop_timeout.json", "Player Lose Game",
+                                                      "Player Win Game", 2}));
 
 } // namespace
