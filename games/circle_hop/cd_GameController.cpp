@@ -120,6 +120,26 @@ void cd_GameController::Init() {
     UpdateUI();
 }
 
+void cd_GameController::onEnable() {
+    // The first enable comes before Init; later ones follow a stop that ended every
+    // routine, flights, resets and the clock among them.
+    if (!isGameStarted || !enableInput)
+        return;
+    ballIsMoving = false;
+    stopMovingBall = false;
+    if (infinitGame) {
+        placeBall(positionOf(currentCircle));
+    } else {
+        if (cd_CircleController* current = currentListedCircle.get())
+            placeBall(current->transform().position());
+        if (engine::TrailRenderer* trail = trailBall.get())
+            trail->emitting = false;
+        if (engine::SpriteRenderer* sprite = spriteBall.get())
+            sprite->color = kWhite;
+    }
+    startRoutine(TimeCounter());
+}
+
 void cd_GameController::UpdateNextCircleLine() {
     if (cd_CircleController* c = circleOf(currentCircle); c && nextCircle)
         c->SetNextCircleLine(positionOf(nextCircle) - positionOf(currentCircle));

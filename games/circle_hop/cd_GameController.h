@@ -24,7 +24,10 @@
 // - a scroll whose step would jump past the end window ends on the target, and a
 //   scroll that finds the current circle already past its target ends there;
 // - a course-mode arrival after the time has run out does not report a win (the
-//   game is already lost).
+//   game is already lost);
+// - disabling the component (or hiding its object) stops its routines, the clock
+//   among them; enabled again while its game still runs, it goes on where it stood:
+//   the ball back on its circle, no flight under way, the clock counting again.
 
 #include "engine/core/Math.h"
 #include "engine/routines/Routine.h"
@@ -96,6 +99,7 @@ public:
 
     void start() override { Init(); }
     void update() override { CheckTap(); }
+    void onEnable() override;
     void onDisable() override { stopAllRoutines(); }
 
 private:

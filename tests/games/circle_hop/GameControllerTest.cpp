@@ -196,6 +196,29 @@ TEST_F(Course, ReachingTheLastCircleAfterTheTimeRanOutIsNoWin) {
     EXPECT_EQ(mission->gameState->Value(), -1);
 }
 
+TEST_F(Course, AGameHiddenMidFlightGoesOnWhereItStoodWhenShownAgain) {
+    course(3);
+    manager->timeSecoundLimit = 10;
+    begin();
+    clearPaths();
+    advance(2);
+    tap();
+    frames(5);
+    controller->object().setActive(false);
+    advance(20);
+    EXPECT_EQ(losses, 0) << "the clock stopped with the game hidden";
+    EXPECT_EQ(manager->timeSecoundSpend, 3);
+    controller->object().setActive(true);
+    EXPECT_EQ(ballAt(), at(circles[0]));
+    EXPECT_FALSE(controller->ballIsMoving);
+    EXPECT_EQ(manager->timeSecoundSpend, 4) << "counting again, the first second at once";
+    tap();
+    untilLanded();
+    EXPECT_EQ(controller->currentListedCircle.get(), circles[1]);
+    advance(7);
+    EXPECT_EQ(losses, 1);
+}
+
 TEST_F(Course, ACourseOfOneCircleIsAWiringErrorAndTapsDoNothing) {
     course(1);
     begin();
