@@ -1,6 +1,6 @@
 // The demo pack's circle-hop course, run by the headless runner with its two
 // scripts: one is hit by an arc and then wins, the other is hit and lets the time run
-// out.
+// out. The scripts check the outcome themselves (expectLog steps, which fail the run).
 
 #include "engine/content/CommandLine.h"
 #include "tests/support/SourceDir.h"
@@ -16,10 +16,12 @@ using test::sourceDir;
 
 struct ScriptCase {
     const char* script;
-    const char* outcome; // the mission flow's line
-    const char* other;   // the line that must not come
-    int hops;            // "Start Moving ball" lines
+    int hops; // "Start Moving ball" lines
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    *os << c.script;
+}
 
 class DemoCourse : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -31,9 +33,6 @@ TEST_P(DemoCourse, EndsAsItsScriptSays) {
         {"run", demo, "--script", demo + "/scripts/" + c.script, "--fail-on-error"}, out, err);
     ASSERT_EQ(rc, 0) << err.str() << out.str();
     const std::string log = out.str();
-    EXPECT_NE(log.find(c.outcome), std::string::npos) << log;
-    EXPECT_EQ(log.find(c.other), std::string::npos);
-    EXPECT_NE(log.find("] Trigger"), std::string::npos) << "an arc was touched on the way";
     int hops = 0;
     for (size_t at = log.find("Start Moving ball"); at != std::string::npos;
          at = log.find("Start Moving ball", at + 1))
@@ -42,9 +41,7 @@ TEST_P(DemoCourse, EndsAsItsScriptSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, DemoCourse,
-                         ::testing::Values(ScriptCase{"circle_hop_win.json", "Player Win Game",
-                                                      "Player Lose Game", 3},
-                                           ScriptCase{"circle_hop_timeout.json", "Player Lose Game",
-                                                      "Player Win Game", 2}));
+                         ::testing::Values(ScriptCase{"circle_hop_win.json", 3},
+                                           ScriptCase{"circle_hop_timeout.json", 2}));
 
 } // namespace
