@@ -127,13 +127,25 @@ void cd_CircleController::Rotate() {
 
 engine::Routine cd_CircleController::PauseRotate(float seconds) {
     enableRotation = false;
+    ++pauses_;
     co_await engine::WaitSeconds(seconds);
-    enableRotation = true;
+    if (pauses_ > 0)
+        --pauses_;
+    if (!cleaning_)
+        enableRotation = true;
     co_await engine::NextFrame();
+}
+
+void cd_CircleController::onDisable() {
+    // Hiding the circle stops its routines, pauses among them.
+    if (pauses_ > 0 && !cleaning_)
+        enableRotation = true;
+    pauses_ = 0;
 }
 
 engine::Routine cd_CircleController::CleanCollisionLine() {
     engine::Ref<cd_CircleController> self(this);
+    cleaning_ = true;
     engine::Ref<engine::LineRenderer> line = collisionLine;
     if (!line) {
         logWiringError(*this, kType, "collisionLine is not set");

@@ -66,7 +66,9 @@ public:
     void RandomRotationSpeed();
     void SetNextCircleLine(engine::Vec3 offset);
     static std::vector<engine::Vec3> PointsTo3D(const std::vector<engine::Vec2>& points);
-    // Stops the turning for `seconds`, then turns again.
+    // Stops the turning for `seconds`, then turns again, unless the arc is being
+    // cleaned away by then (the course is over). A pause cut short because the circle
+    // was hidden counts as over: shown again, the arc turns.
     engine::Routine PauseRotate(float seconds);
     // The arc's line loses a point every 0.2 second until one is left; the collider
     // keeps its points. Runs on whichever component starts it, so it checks that this
@@ -81,6 +83,11 @@ public:
     void update() override;
     void onTriggerEnter2D(engine::Collider2D& other) override;
     void onCollisionEnter2D(const engine::Collision2D& contact) override;
+    void onDisable() override;
+
+private:
+    int pauses_ = 0;        // pauses under way
+    bool cleaning_ = false; // CleanCollisionLine has begun
 };
 
 } // namespace game

@@ -203,6 +203,29 @@ TEST_F(Circle, EveryTriggerContactIsABorderHitAndPausesTheTurningForOneSecond) {
     EXPECT_TRUE(c->enableRotation);
 }
 
+TEST_F(Circle, APauseCutShortByHidingTheCircleLeavesTheArcTurningWhenShown) {
+    cd_CircleController* c = circle("c", {}, 1, true);
+    frames(1);
+    makeStone({0, 1});
+    frames(2);
+    ASSERT_FALSE(c->enableRotation);
+    c->object().setActive(false);
+    advance(2);
+    c->object().setActive(true);
+    EXPECT_TRUE(c->enableRotation);
+}
+
+TEST_F(Circle, APauseEndingWhileTheArcIsCleanedAwayLeavesItStill) {
+    cd_CircleController* c = circle("c", {}, 1, true);
+    frames(1);
+    makeStone({0, 1});
+    frames(2);
+    c->enableRotation = false; // what the end of a course does, then the clean-up
+    controller->startRoutine(c->CleanCollisionLine());
+    advance(1.5);
+    EXPECT_FALSE(c->enableRotation);
+}
+
 TEST_F(Circle, ASolidContactIsOnlyLogged) {
     cd_CircleController* c = circle("c", {}, 1, true);
     frames(1);
