@@ -1,0 +1,83 @@
+#pragma once
+// Runs a game of reversi on the board of oth_PawnManager: starts it and its timer,
+// turns the player's taps into moves, alternates the sides, plays the computer's side,
+// publishes the pawn counts and decides the result when nobody can move, the board is
+// full or the time is up. The human plays PLAYER_ONE, the computer PLAYER_TOW.
+//
+// A move: the pawn is placed and captures at once; one second later (an Async delay,
+// not a routine) the turn passes. A side without a legal cell passes; when neither
+// side has one the game ends. The computer waits 1.5 s, then draws one of its legal
+// cells at random from the first n - 1 of them (all of them when n is 1), redrawing up
+// to n times to avoid cells next to a wall, then up to n times to avoid cells in a
+// wall corner. More pawns wins; a draw is the player's win.
+//
+// A game is decided once: after the result, a move still waiting for its second, the
+// computer's pending turn and the timer do nothing more, and the result is never
+// reported a second time (a full board is seen both by the turn that finds no move and
+// by the move that filled it).
+
+#include "engine/core/Math.h"
+#include "engine/routines/Async.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+#include "games/reversi/oth_PawnManager.h"
+
+namespace engine {
+class Text;
+} // namespace engine
+
+namespace game {
+
+class IntVariable;
+
+class oth_PlayerController : public engine::Component {
+public:
+    using PawnType = oth_PawnManager::PawnType;
+
+    oth_PawnManager* m_PawnManager = nullptr;
+    PawnType currentPlayerTurn = PawnType::PLAYER_ONE;
+    bool enableInput = false;
+    engine::Ref<engine::Text> playerOneCount;
+    engine::Ref<engine::Text> playerTowCount;
+    IntVariable* playerPointCount = nullptr;
+    IntVariable* enemyPointCount = nullptr;
+    engine::Ref<engine::Text> txt_time;
+    // A hint, hidden at the first placement.
+    engine::Ref<engine::SceneObject> tutorial;
+    bool playerONENoValidePosAvailable = false;
+    bool playerTOWNoValidePosAvailable = false;
+
+    void update() override;
+
+    void StartGame();
+    void Init();
+    void PlayerInput();
+    // Places a pawn of the side to play in the cell of `point` when it is legal, and
+    // passes the turn one second later. Returns at that wait.
+    engine::Async PlayAtPosition(engine::Vec2 point);
+    void NextPayerTurn();
+    void CheckWiner();
+    void CalculatePoints();
+    engine::Routine IATurn();
+    bool CheckBorders(engine::Vec3 point) const;
+    bool CheckCorners(engine::Vec3 point) const;
+    bool CheckIfIsBorder(engine::Vec3 point, engine::Vec3 direction, bool& res) const;
+    engine::Routine TimeCounter();
+    void UpdateUI();
+    void UpdatePawnCountText();
+    void LoadScene(const std::string& sceneName);
+
+    // The game has been decided (CheckWiner ran) since the last Init.
+    bool gameOver() const { return gameOver_; }
+
+private:
+    bool boardSet(const char* operation) const;
+
+    bool gameOver_ = false;
+    // Counts Init calls, so that a move waiting from an earlier game stays out of a new one.
+    int game_ = 0;
+    engine::RoutineHandle timeCounter_;
+    bool reportedNoGameStarted_ = false;
+};
+
+} // namespace game
