@@ -104,8 +104,8 @@ void oth_PawnManager::AddAllowedPos(engine::Vec3 cell, engine::Color tint) {
     if (!availablePawnPosTemplate)
         return logWiringError(world(), kType, name(), "availablePawnPosTemplate is not set");
     engine::Transform* parent = Grid ? &Grid->transform() : nullptr;
-    engine::SceneObject* marker = world().instantiate(*availablePawnPosTemplate, cell,
-                                                      engine::Quat::identity(), parent);
+    engine::SceneObject* marker =
+        world().instantiate(*availablePawnPosTemplate, cell, engine::Quat::identity(), parent);
     if (!marker)
         return;
     if (auto* look = marker->getComponentInChildren<engine::SpriteRenderer>(true))
@@ -154,8 +154,7 @@ void oth_PawnManager::SpawnPawn(PawnType side, engine::Vec3 point) {
         return;
     oth_PawnController* pawn = o->getComponent<oth_PawnController>();
     if (!pawn) {
-        logWiringError(world(), kType, name(),
-                       "pawnTemplate's root carries no oth_PawnController");
+        logWiringError(world(), kType, name(), "pawnTemplate's root carries no oth_PawnController");
         world().destroy(o);
         return;
     }

@@ -233,10 +233,8 @@ bool oth_PlayerController::CheckBorders(engine::Vec3 point) const {
 bool oth_PlayerController::CheckCorners(engine::Vec3 point) const {
     const engine::Vec3 up = transform().up();
     const engine::Vec3 right = transform().right();
-    const engine::Vec3 pairs[4][2] = {{up, right * -1.0f},
-                                      {up, right},
-                                      {up * -1.0f, right * -1.0f},
-                                      {up * -1.0f, right}};
+    const engine::Vec3 pairs[4][2] = {
+        {up, right * -1.0f}, {up, right}, {up * -1.0f, right * -1.0f}, {up * -1.0f, right}};
     bool res = false;
     for (const auto& pair : pairs)
         if (CheckIfIsBorder(point, pair[0], res) && CheckIfIsBorder(point, pair[1], res))

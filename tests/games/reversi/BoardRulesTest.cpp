@@ -28,8 +28,7 @@ TEST_F(BoardRules, LegalCellsOfASideAreTheFreeCellsBeyondARunOfOpponentsFromItsP
         {"a free cell after the own pawn gives nothing", {"######", "#.O.X#", "######"}},
         {"one marker for a cell reached by two pawns",
          {"######", "#O...#", "#X...#", "#*XO.#", "######"}},
-        {"seven opponents then a free cell: the seventh cell is still probed",
-         {"OXXXXXXX*"}},
+        {"seven opponents then a free cell: the seventh cell is still probed", {"OXXXXXXX*"}},
         {"eight opponents then a free cell: out of range", {"OXXXXXXXX."}},
         {"a shorter range", {"OXXX."}, 3},
     };
@@ -67,7 +66,7 @@ TEST_F(BoardRules, OnlyAMarkedFreeCellCanTakeAPawn) {
     initBoard();
     manager->UpdateAllowedSpawnPos(Side::PLAYER_ONE);
     ASSERT_EQ(marked(), (std::set<Cell>{{3, 1}}));
-    EXPECT_TRUE(manager->CanSpawnPawn({3.1f, 1.9f})); // anywhere in the cell
+    EXPECT_TRUE(manager->CanSpawnPawn({3.1f, 1.9f}));  // anywhere in the cell
     EXPECT_FALSE(manager->CanSpawnPawn({4.5f, 2.5f})); // free, not legal
     EXPECT_FALSE(manager->CanSpawnPawn({1.5f, 1.5f})); // a pawn
     EXPECT_FALSE(manager->CanSpawnPawn({0.5f, 0.5f})); // a wall
@@ -124,8 +123,7 @@ TEST_F(BoardRules, CountsFollowACaptureAtOnceAndTheLooksRippleAfter) {
     EXPECT_EQ(manager->CountTotalPawnType(Side::PLAYER_ONE), 4);
     EXPECT_EQ(manager->CountTotalPawnType(Side::PLAYER_TOW), 0);
     EXPECT_EQ(first->myBodyRenderer->color, before); // the look has not followed yet
-    EXPECT_EQ(manager->pawnsList.back()->object().transform().parent(),
-              &gridObject->transform());
+    EXPECT_EQ(manager->pawnsList.back()->object().transform().parent(), &gridObject->transform());
 
     advance(0.3); // past the first pawn's 0.2 s, before the second's 0.4 s
     EXPECT_EQ(first->myIconRenderer->sprite, shield);

@@ -149,8 +149,8 @@ TEST_F(Turns, NothingIsPlayedAfterTheTimeout) {
 class Computer : public test::ReversiBoard {
 protected:
     Computer() {
-        layout({"##########", "#........#", "#........#", "#........#", "#........#",
-                "#........#", "#........#", "#........#", "#........#", "##########"});
+        layout({"##########", "#........#", "#........#", "#........#", "#........#", "#........#",
+                "#........#", "#........#", "#........#", "##########"});
         ctl = controller();
         frames(1);
     }
@@ -209,8 +209,8 @@ TEST_F(Computer, BordersAndCornersAreToldByTheWallTilesAround) {
     EXPECT_TRUE(ctl->CheckBorders({1.5f, 4.5f, 0}));
     EXPECT_FALSE(ctl->CheckBorders({4.5f, 4.5f, 0}));
     EXPECT_FALSE(ctl->CheckCorners({1.5f, 4.5f, 0}));
-    for (Vec3 corner : {Vec3{1.5f, 1.5f, 0}, Vec3{8.5f, 1.5f, 0}, Vec3{1.5f, 8.5f, 0},
-                        Vec3{8.5f, 8.5f, 0}})
+    for (Vec3 corner :
+         {Vec3{1.5f, 1.5f, 0}, Vec3{8.5f, 1.5f, 0}, Vec3{1.5f, 8.5f, 0}, Vec3{8.5f, 8.5f, 0}})
         EXPECT_TRUE(ctl->CheckCorners(corner));
 }
 
