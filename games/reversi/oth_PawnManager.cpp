@@ -79,6 +79,9 @@ bool oth_PawnManager::isWall(engine::Vec3 point) const {
 }
 
 bool oth_PawnManager::hasMarkerAt(engine::Vec2 point) const {
+    for (const auto& [cell, tint] : pendingMarkers_)
+        if (SamePlace(cell.xy(), point))
+            return true;
     for (const auto& marker : allowedSpawnPos)
         if (marker && SamePlace(marker->transform().position().xy(), point))
             return true;
@@ -86,6 +89,12 @@ bool oth_PawnManager::hasMarkerAt(engine::Vec2 point) const {
 }
 
 bool oth_PawnManager::hasPawnAt(engine::Vec2 point) const {
+    if (searching_) {
+        for (engine::Vec2 place : pawnPlaces_)
+            if (SamePlace(place, point))
+                return true;
+        return false;
+    }
     for (const auto& pawn : pawnsList)
         if (pawn && SamePlace(pawn->position().xy(), point))
             return true;
@@ -101,6 +110,10 @@ std::vector<engine::Vec3> oth_PawnManager::allowedPositions() const {
 }
 
 void oth_PawnManager::AddAllowedPos(engine::Vec3 cell, engine::Color tint) {
+    if (searching_) {
+        pendingMarkers_.emplace_back(cell, tint);
+        return;
+    }
     if (!availablePawnPosTemplate)
         return logWiringError(world(), kType, name(), "availablePawnPosTemplate is not set");
     engine::Transform* parent = Grid ? &Grid->transform() : nullptr;
@@ -117,10 +130,24 @@ void oth_PawnManager::UpdateAllowedSpawnPos(PawnType side) {
     CleanAllowedPos();
     if (!boardReady("UpdateAllowedSpawnPos"))
         return;
-    // A search only adds markers, never pawns, so the list stays as it is meanwhile.
+    // A search only adds markers: the pawns stay where they are meanwhile, so their
+    // places are read once.
+    pawnPlaces_.clear();
+    for (const auto& pawn : pawnsList)
+        if (pawn)
+            pawnPlaces_.push_back(pawn->position().xy());
+    searching_ = true;
     for (size_t i = 0; i < pawnsList.size(); ++i)
         if (oth_PawnController* pawn = pawnsList[i].get(); pawn && pawn->pawnType == side)
             pawn->CheckAllowedPos(side);
+    searching_ = false;
+    // The markers are made once the search is over, in the order their cells were
+    // found: a new object moves no collider, but it would make every probe after it
+    // bring the physics placements up to date again.
+    std::vector<std::pair<engine::Vec3, engine::Color>> found;
+    found.swap(pendingMarkers_);
+    for (const auto& [cell, tint] : found)
+        AddAllowedPos(cell, tint);
 }
 
 void oth_PawnManager::CleanAllowedPos() {

@@ -22,6 +22,7 @@
 #include "engine/core/Object.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -90,7 +91,8 @@ public:
     // Whether a marker stands at `point`, or a pawn (compared in 2D).
     bool hasMarkerAt(engine::Vec2 point) const;
     bool hasPawnAt(engine::Vec2 point) const;
-    // Shows `cell` as a legal cell of `side` (a marker tinted `tint`).
+    // Shows `cell` as a legal cell (a marker tinted `tint`); during UpdateAllowedSpawnPos
+    // the marker is made when the search ends.
     void AddAllowedPos(engine::Vec3 cell, engine::Color tint);
     // The markers' positions, in order (markers destroyed by someone else are skipped).
     std::vector<engine::Vec3> allowedPositions() const;
@@ -102,6 +104,11 @@ private:
     // Logs a missing board part once per Init.
     bool boardReady(const char* operation) const;
     mutable bool reportedNoBoard_ = false;
+    // While UpdateAllowedSpawnPos searches: the places of the pawns, read once, and the
+    // legal cells found so far, whose markers are made when the search ends.
+    bool searching_ = false;
+    std::vector<engine::Vec2> pawnPlaces_;
+    std::vector<std::pair<engine::Vec3, engine::Color>> pendingMarkers_;
 };
 
 const char* PawnTypeName(oth_PawnManager::PawnType side);

@@ -186,12 +186,20 @@ engine::Routine oth_PlayerController::IATurn() {
     co_await engine::WaitSeconds(1.5f);
     if (gameOver_ || !m_PawnManager)
         co_return;
-    const std::vector<engine::Vec3> cells = m_PawnManager->allowedPositions();
-    const int n = static_cast<int>(cells.size());
-    if (n == 0) {
+    if (!PlayComputerMove()) {
         NextPayerTurn();
         co_return;
     }
+    co_await engine::NextFrame();
+}
+
+bool oth_PlayerController::PlayComputerMove() {
+    if (!boardSet("PlayComputerMove"))
+        return false;
+    const std::vector<engine::Vec3> cells = m_PawnManager->allowedPositions();
+    const int n = static_cast<int>(cells.size());
+    if (n == 0)
+        return false;
     engine::Random& random = world().random();
     // The draw leaves out the last cell unless it is the only one.
     int i = random.range(0, n - 1);
@@ -204,7 +212,7 @@ engine::Routine oth_PlayerController::IATurn() {
     // Still the computer's side while the move waits: its next cells show until the
     // turn passes.
     m_PawnManager->UpdateAllowedSpawnPos(currentPlayerTurn);
-    co_await engine::NextFrame();
+    return true;
 }
 
 bool oth_PlayerController::CheckIfIsBorder(engine::Vec3 point, engine::Vec3 direction,

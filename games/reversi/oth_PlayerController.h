@@ -59,6 +59,9 @@ public:
     void CheckWiner();
     void CalculatePoints();
     engine::Routine IATurn();
+    // The computer's move after its wait: draws a cell, plays it and shows its next
+    // cells. False when it has no legal cell.
+    bool PlayComputerMove();
     bool CheckBorders(engine::Vec3 point) const;
     bool CheckCorners(engine::Vec3 point) const;
     bool CheckIfIsBorder(engine::Vec3 point, engine::Vec3 direction, bool& res) const;

@@ -50,8 +50,9 @@ const std::string kScript = kDemo + "/scripts/reversi_play.json";
 // The demo pack in a world of the headless runner, stepped frame by frame with a script.
 class DemoRun {
 public:
-    DemoRun() : device_(new ScriptedDevice), world(std::make_unique<VirtualClock>(60.0),
-                                                   std::unique_ptr<Device>(device_)) {
+    DemoRun()
+        : device_(new ScriptedDevice),
+          world(std::make_unique<VirtualClock>(60.0), std::unique_ptr<Device>(device_)) {
         world.system<PreferenceService>().setFile(prefs_ / "prefs.json");
         args_.command = "run";
     }
@@ -215,7 +216,8 @@ TEST(DemoReversi, DISABLED_WriteScript) {
                              {"do", "click"},
                              {"position", {std::lround(s.x), std::lround(s.y)}},
                              {"comment", "reversi: the player plays " + cellName(p, *board)}});
-            const Vec2 tap{static_cast<float>(std::lround(s.x)), static_cast<float>(std::lround(s.y))};
+            const Vec2 tap{static_cast<float>(std::lround(s.x)),
+                           static_cast<float>(std::lround(s.y))};
             run.world.input().pointerDown(tap);
             release = tap;
             turnSeen = -1;
