@@ -36,6 +36,7 @@ void oth_PlayerController::StartGame() {
     if (!boardSet("StartGame"))
         return;
     Init();
+    playing_ = true;
     timeCounter_ = startRoutine(TimeCounter());
     if (m_PawnManager->isGameStarted)
         m_PawnManager->isGameStarted->SetValue(true);
@@ -47,6 +48,8 @@ void oth_PlayerController::Init() {
     stopAllRoutines();
     enableInput = true;
     gameOver_ = false;
+    movePending_ = false;
+    passOwed_ = false;
     ++game_;
     playerONENoValidePosAvailable = false;
     playerTOWNoValidePosAvailable = false;
@@ -55,6 +58,26 @@ void oth_PlayerController::Init() {
     m_PawnManager->Init(&transform().root().object());
     m_PawnManager->UpdateAllowedSpawnPos(currentPlayerTurn);
     CalculatePoints();
+}
+
+void oth_PlayerController::onEnable() {
+    // Back after the board was closed mid-game: its routines were stopped with it.
+    if (playing_ && !gameOver_ && m_PawnManager)
+        startRoutine(ResumeGame());
+}
+
+engine::Routine oth_PlayerController::ResumeGame() {
+    // The pawns below this object come back after it: search once they all have.
+    co_await engine::NextFrame();
+    if (gameOver_)
+        co_return;
+    timeCounter_ = startRoutine(TimeCounter());
+    if (passOwed_) {
+        passOwed_ = false;
+        EndMove();
+    } else if (currentPlayerTurn == PawnType::PLAYER_TOW && !movePending_) {
+        startRoutine(IATurn());
+    }
 }
 
 // ---- the player's taps ----
@@ -101,10 +124,24 @@ engine::Async oth_PlayerController::PlayAtPosition(engine::Vec2 point) {
 
     const engine::Ref<oth_PlayerController> self(this);
     const int game = game_;
+    movePending_ = true;
     co_await engine::Delay(world(), 1.0f);
-    // The board may have closed, or the game ended or started anew, meanwhile.
+    // The board may be gone, or the game ended or started anew, meanwhile.
     if (!self || self->game_ != game || self->gameOver_)
         co_return;
+    movePending_ = false;
+    // A closed board has no colliders to search: the turn passes when it opens again.
+    if (!isActiveAndEnabled()) {
+        passOwed_ = true;
+        co_return;
+    }
+    EndMove();
+}
+
+void oth_PlayerController::EndMove() {
+    if (!boardSet("EndMove"))
+        return;
+    oth_PawnManager* board = m_PawnManager;
     NextPayerTurn();
     if (board->allowedSpawnPos.empty() &&
         board->maxPawnCount == static_cast<int>(board->pawnsList.size()))

@@ -11,6 +11,11 @@
 // to n times to avoid cells next to a wall, then up to n times to avoid cells in a
 // wall corner. More pawns wins; a draw is the player's win.
 //
+// A board closed in the middle of a game (its object deactivated: the players left the
+// game) keeps the game: the timer and the computer wait, and a move whose second ends
+// meanwhile passes the turn when the board opens again, after which the timer goes on
+// and the computer plays if it is its turn.
+//
 // A game is decided once: after the result, a move still waiting for its second, the
 // computer's pending turn and the timer do nothing more, and the result is never
 // reported a second time (a full board is seen both by the turn that finds no move and
@@ -48,6 +53,7 @@ public:
     bool playerTOWNoValidePosAvailable = false;
 
     void update() override;
+    void onEnable() override;
 
     void StartGame();
     void Init();
@@ -77,6 +83,16 @@ private:
     bool boardSet(const char* operation) const;
 
     bool gameOver_ = false;
+    // StartGame ran: a later enable resumes the game.
+    bool playing_ = false;
+    // The second after a placement, then passing the turn (both sides' moves end so).
+    void EndMove();
+    engine::Routine ResumeGame();
+
+    // A placed pawn waits for its second before the turn passes.
+    bool movePending_ = false;
+    // That second ended while the board was closed.
+    bool passOwed_ = false;
     // Counts Init calls, so that a move waiting from an earlier game stays out of a new one.
     int game_ = 0;
     engine::RoutineHandle timeCounter_;

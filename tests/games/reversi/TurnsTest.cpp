@@ -84,6 +84,32 @@ TEST_F(Turns, ASideWithoutALegalCellPassesAndTheGameEndsWhenNeitherHasOne) {
     EXPECT_EQ(pawns(), 6);
 }
 
+TEST_F(Turns, ABoardClosedMidGameKeepsItsGameUntilItOpensAgain) {
+    game::oth_PlayerController* c = play(kOpening);
+    tap({3, 5});
+    root->setActive(false); // the players leave the game
+    advance(5);
+    EXPECT_EQ(c->currentPlayerTurn, Side::PLAYER_ONE); // the turn waits for the board
+    const int spent = manager->timeSecoundSpend;
+    EXPECT_LE(spent, 2);
+
+    root->setActive(true);
+    frames(1);
+    EXPECT_EQ(c->currentPlayerTurn, Side::PLAYER_TOW);
+    EXPECT_FALSE(manager->allowedSpawnPos.empty());
+    advance(1.6);
+    EXPECT_EQ(pawns(), 6);  // the computer played
+    root->setActive(false); // closed during the computer's move
+    advance(3);
+    root->setActive(true);
+    frames(1);
+    EXPECT_EQ(c->currentPlayerTurn, Side::PLAYER_ONE);
+    EXPECT_FALSE(manager->allowedSpawnPos.empty());
+    EXPECT_GT(manager->timeSecoundSpend, spent);
+    EXPECT_EQ(log.errorCount(), 0u);
+    EXPECT_EQ(wins + losses, 0);
+}
+
 struct OutcomeCase {
     const char* name;
     std::vector<std::string> rows; // '*': the player's last move; then nobody can move
