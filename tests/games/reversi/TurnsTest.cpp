@@ -64,6 +64,21 @@ TEST_F(Turns, ATapOnALegalCellPlaysThenTheComputerAnswersAndTheTurnComesBack) {
     EXPECT_EQ(wins + losses, 0);
 }
 
+TEST_F(Turns, NoTapIsReadBeforeTheStartAndAnUnsetBoardIsOneErrorLine) {
+    layout(kOpening);
+    game::oth_PlayerController* c = controller();
+    frames(1);
+    tap({3, 5});
+    EXPECT_EQ(manager->pawnsList.size(), 0u); // not even looked for yet
+    EXPECT_FALSE(log.contains("PLAYER INPUT TURN"));
+
+    c->m_PawnManager = nullptr;
+    c->StartGame();
+    frames(3);
+    EXPECT_EQ(log.errorCount(), 1u);
+    EXPECT_TRUE(log.containsError("m_PawnManager is not set"));
+}
+
 TEST_F(Turns, ASideWithoutALegalCellPassesAndTheGameEndsWhenNeitherHasOne) {
     // After the first move the computer has no legal cell; after the second neither side.
     game::oth_PlayerController* c = play({"######", "#OX.##", "#....#", "#OX..#", "######"});
