@@ -2,8 +2,9 @@
 // content/demo/scripts/reversi_play.json opens the board and plays the player's side of a
 // whole game against the computer.
 //
-// The script's taps follow the computer's answers, which come from the seeded random
-// source: a change that draws random numbers before or during the game changes them.
+// The script's taps follow the computer's answers, which come from the random source,
+// seeded by the script just before the board opens: a change to the game's own draws
+// (or to anything that draws during the game) changes them.
 // The disabled test below plays the game itself and prints a new script:
 //   build/tests/games_tests --gtest_also_run_disabled_tests
 //       --gtest_filter='DemoReversi.DISABLED_WriteScript' > /tmp/out.txt
@@ -138,7 +139,8 @@ TEST(DemoReversi, TheScriptPlaysAWholeGameAndThePlayerWins) {
 
 // ---- the script's writer ------------------------------------------------------------
 
-// The steps that open the board: the third mission of the demo's order is reversi.
+// The steps that open the board: the third mission of the demo's order is reversi. The
+// seed makes the computer's draws independent of what the pack drew before.
 const char* kOpening = R"([
  {"at": 0.5, "do": "click", "position": [540, 960], "comment": "a tap in the middle of the screen"},
  {"at": 1, "do": "language", "language": "French"},
@@ -149,6 +151,7 @@ const char* kOpening = R"([
  {"at": 3.5, "do": "call", "target": "missions/events/onStart_Scan", "op": "Raise", "comment": "its start target is seen"},
  {"at": 4.5, "do": "call", "target": "missions/manager", "op": "SetTargetAsScanned", "arg": 2, "comment": "its game target is seen"},
  {"at": 6.5, "do": "call", "target": "speech/next", "op": "Raise", "comment": "speech: the next-step button"},
+ {"at": 6.9, "do": "seed", "seed": 1, "comment": "the computer's draws, whatever the pack drew before"},
  {"at": 7.0, "do": "click", "position": [540, 540], "comment": "Jouer: the reversi board opens"}
 ])";
 
@@ -178,12 +181,17 @@ std::string cellName(Vec3 p, const oth_PawnManager& board) {
 }
 
 TEST(DemoReversi, DISABLED_WriteScript) {
+    nlohmann::json steps = nlohmann::json::parse(kOpening);
+    // Another seed for the computer's draws: ROOMQUEST_REVERSI_SEED.
+    if (const char* seed = std::getenv("ROOMQUEST_REVERSI_SEED"))
+        for (auto& step : steps)
+            if (step["do"] == "seed")
+                step["seed"] = std::atoi(seed);
     DemoRun run;
     std::string error;
-    ASSERT_TRUE(run.load(kOpening, error)) << error;
+    ASSERT_TRUE(run.load(steps.dump(), error)) << error;
     auto* board = run.world.assets().get<oth_PawnManager>("games/reversi/manager");
     ASSERT_NE(board, nullptr);
-    nlohmann::json steps = nlohmann::json::parse(kOpening);
     double turnSeen = -1, gameOver = -1;
     std::optional<Vec2> release; // a click lets go on the next frame, as the script's does
     while (run.now() < 400) {
@@ -226,6 +234,10 @@ TEST(DemoReversi, DISABLED_WriteScript) {
             break;
     }
     ASSERT_GT(gameOver, 0) << "the game did not end";
+    steps.push_back({{"at", std::ceil(gameOver) + 1},
+                     {"do", "expectLog"},
+                     {"text", "Player Win Game"},
+                     {"comment", "the player has won"}});
     steps.push_back({{"at", std::ceil(gameOver) + 2},
                      {"do", "click"},
                      {"position", {540, 420}},
