@@ -7,28 +7,34 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace engine {
 namespace {
 
-// A fresh folder for one run's preferences, removed when the program ends.
+// A fresh file for each run, in a folder of this process's removed when the program
+// ends: two runs in one process never share what they saved.
 std::filesystem::path freshFile() {
     static std::filesystem::path folder;
+    static int runs = 0;
     if (folder.empty()) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "roomquest-prefs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
+        if (::mkdtemp(pattern.data())) {
             folder = pattern;
-        else
-            folder = std::filesystem::temp_directory_path();
-        std::atexit([] {
-            std::error_code ec;
-            if (folder != std::filesystem::temp_directory_path())
+            std::atexit([] {
+                std::error_code ec;
                 std::filesystem::remove_all(folder, ec);
-        });
+            });
+        } else {
+            folder = std::filesystem::temp_directory_path() /
+                     ("roomquest-prefs-" + std::to_string(::getpid()));
+        }
     }
-    return folder / "preferences.json";
+    return folder / ("preferences-" + std::to_string(++runs) + ".json");
 }
 
 [[maybe_unused]] const bool registered = content::registerOption(

@@ -107,8 +107,11 @@ TEST(DemoPlaythrough, SavedParametersComeBackInTheNextRunWithTheSamePreferenceFi
     EXPECT_NE(second.find("LOADED missionNumber => 2"), std::string::npos);
     EXPECT_NE(second.find("DATA LOADED !"), std::string::npos);
     // Without --prefs a run starts from a fresh file, whatever was saved before.
-    std::string fresh = run(false);
-    EXPECT_NE(fresh.find("No Param data saved"), std::string::npos);
+    // Each fresh run has its own file, also when one before it saved in the same process.
+    for (int i = 0; i < 2; ++i) {
+        std::string fresh = run(false);
+        EXPECT_NE(fresh.find("No Param data saved"), std::string::npos) << "run " << i;
+    }
 }
 
 } // namespace
