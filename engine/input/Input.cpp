@@ -44,6 +44,11 @@ void Input::touchDown(int fingerId, Vec2 pos) {
         t->phase = TouchPhase::Began;
         return;
     }
+    // Fingers lifted in this frame are no longer on the screen.
+    if (std::all_of(touches_.begin(), touches_.end(), [](const Touch& t) {
+            return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        }))
+        firstTouchDown_ = true;
     touches_.push_back({fingerId, pos, {}, TouchPhase::Began});
 }
 
@@ -78,6 +83,7 @@ void Input::keyUp(KeyCode k) {
 void Input::endFrame() {
     down_.reset();
     up_.reset();
+    firstTouchDown_ = false;
     keysDown_.reset();
     keysUp_.reset();
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),

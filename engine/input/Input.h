@@ -38,6 +38,10 @@ public:
     bool getKeyDown(KeyCode k) const { return keysDown_[idx(k)]; }
     bool getKeyUp(KeyCode k) const { return keysUp_[idx(k)]; }
     bool anyKeyDown() const { return keysDown_.any() || down_.any(); }
+    // The primary pointer went down in this frame: mouse button 0, or a first finger (a
+    // touch that began while no other finger was on the screen). A tap that a front end
+    // reports both as a touch and as a mouse press counts once.
+    bool primaryPointerDown() const { return down_[0] || firstTouchDown_; }
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
@@ -65,6 +69,7 @@ private:
     Touch* findTouch(int fingerId);
 
     std::bitset<kButtons> held_, down_, up_;
+    bool firstTouchDown_ = false;
     Vec2 pointer_;
     std::vector<Touch> touches_;
     static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);

@@ -59,6 +59,26 @@ TEST_F(Services, InputEdgesLastOneFrame) {
     EXPECT_FALSE(keyFromName("Nope").has_value());
 }
 
+TEST_F(Services, PrimaryPointerIsMouseButtonZeroOrTheFirstFinger) {
+    Input& in = world.input();
+    in.pointerDown({1, 1}, 1);
+    EXPECT_FALSE(in.primaryPointerDown());
+    in.pointerDown({1, 1}, 0);
+    EXPECT_TRUE(in.primaryPointerDown());
+    world.step();
+    EXPECT_FALSE(in.primaryPointerDown());
+    in.touchDown(0, {5, 5});
+    EXPECT_TRUE(in.primaryPointerDown());
+    world.step();
+    in.touchDown(1, {6, 6}); // a second finger while the first is held
+    EXPECT_FALSE(in.primaryPointerDown());
+    world.step();
+    in.touchUp(0, {5, 5});
+    in.touchUp(1, {6, 6});
+    in.touchDown(2, {7, 7}); // the others lifted in the same frame
+    EXPECT_TRUE(in.primaryPointerDown());
+}
+
 TEST(DeviceLocale, LanguageFromLocaleCode) {
     EXPECT_EQ(languageFromLocale("fr_FR.UTF-8"), SystemLanguage::French);
     EXPECT_EQ(languageFromLocale("en_US"), SystemLanguage::English);

@@ -1,0 +1,118 @@
+#include "games/turret/ps_GameController.h"
+
+#include "engine/content/Registry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/World.h"
+#include "framework/events/GameEvent.h"
+#include "framework/variables/ColorVariable.h"
+#include "framework/variables/IntVariable.h"
+#include "framework/variables/WiringError.h"
+#include "games/turret/ps_GameManger.h"
+#include "games/turret/ps_Turret.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+constexpr const char* kType = "ps_GameController";
+}
+
+void ps_GameController::Init() {
+    for (auto& turret : turretList)
+        if (turret)
+            turret->gameController = this;
+    markNextTurret();
+}
+
+void ps_GameController::DisableSelectedTurret() {
+    for (auto& turret : turretList)
+        if (turret)
+            turret->SetSelected(false);
+}
+
+void ps_GameController::markNextTurret() {
+    DisableSelectedTurret();
+    if (turretList.empty())
+        return;
+    if (!nextTurretIndex)
+        return logWiringError(*this, kType, "nextTurretIndex is not set");
+    const int last = static_cast<int>(turretList.size()) - 1;
+    const int index = std::clamp(nextTurretIndex->Value(), 0, last);
+    if (ps_Turret* turret = turretList[static_cast<size_t>(index)].get())
+        turret->SetSelected(true);
+    else
+        logWiringError(*this, kType, engine::cat("turretList entry ", index, " is not set"));
+}
+
+void ps_GameController::Step() {
+    if (engine::SpriteRenderer* w = wall.get(); w && wallColor) {
+        w->color = wallColor->Value();
+    } else if (!reportedNoWall_) {
+        // Said once: this runs every frame.
+        reportedNoWall_ = true;
+        logWiringError(*this, kType, w ? "wallColor is not set" : "wall is not set");
+    }
+
+    if (!world().input().primaryPointerDown())
+        return;
+    if (!nextTurretIndex) {
+        if (!reportedNoIndex_)
+            logWiringError(*this, kType, "nextTurretIndex is not set");
+        reportedNoIndex_ = true;
+        return;
+    }
+    const int count = static_cast<int>(turretList.size());
+    int index = nextTurretIndex->Value();
+    if (index >= count)
+        return; // every turret has fired
+    if (index < 0) {
+        // The marker shows the first turret for an index below the list: that one fires.
+        world().log().error(engine::cat(kType, " '", object().name(), "': nextTurretIndex ", index,
+                                        " is below 0; the first turret fires"));
+        index = 0;
+        nextTurretIndex->Value(0);
+    }
+    if (ps_Turret* turret = turretList[static_cast<size_t>(index)].get())
+        turret->Shoot();
+    else
+        logWiringError(*this, kType, engine::cat("turretList entry ", index, " is not set"));
+    nextTurretIndex->ApplyChange(1);
+    markNextTurret();
+}
+
+void ps_GameController::Win() {
+    ++touchedCounter;
+    if (!m_GameManager)
+        return logWiringError(*this, kType, "m_GameManager is not set");
+    if (!m_GameManager->onWinGame)
+        return logWiringError(*this, kType, "m_GameManager's onWinGame is not set");
+    m_GameManager->onWinGame->Raise();
+}
+
+void ps_GameController::Loose() {
+    Init();
+    if (nextTurretIndex)
+        nextTurretIndex->SetValue(0);
+    ++missedCounter;
+    // Init marked the turret of the old index; the next tap fires the first one.
+    if (nextTurretIndex)
+        markNextTurret();
+}
+
+} // namespace game
+
+ROOMQUEST_REGISTER(game::ps_GameController, "ps_GameController") {
+    using game::ps_GameController;
+    t.field("m_GameManager", &ps_GameController::m_GameManager);
+    t.field("nextTurretIndex", &ps_GameController::nextTurretIndex);
+    t.field("turretList", &ps_GameController::turretList);
+    t.field("wall", &ps_GameController::wall);
+    t.field("wallColor", &ps_GameController::wallColor);
+    t.field("missedCounter", &ps_GameController::missedCounter);
+    t.field("touchedCounter", &ps_GameController::touchedCounter);
+    t.op("Init", &ps_GameController::Init);
+    t.op("DisableSelectedTurret", &ps_GameController::DisableSelectedTurret);
+    t.op("Win", &ps_GameController::Win);
+    t.op("Loose", &ps_GameController::Loose);
+}
