@@ -83,6 +83,8 @@ void ps_GameController::Step() {
 
 void ps_GameController::Win() {
     ++touchedCounter;
+    world().log().info(
+        engine::cat(kType, " '", object().name(), "': target destroyed (", touchedCounter, ")"));
     if (!m_GameManager)
         return logWiringError(*this, kType, "m_GameManager is not set");
     if (!m_GameManager->onWinGame)
@@ -95,6 +97,8 @@ void ps_GameController::Loose() {
     if (nextTurretIndex)
         nextTurretIndex->SetValue(0);
     ++missedCounter;
+    world().log().info(engine::cat(kType, " '", object().name(), "': a target reached a wall (",
+                                   missedCounter, "), back to the first turret"));
     // Init marked the turret of the old index; the next tap fires the first one.
     if (nextTurretIndex)
         markNextTurret();

@@ -59,6 +59,8 @@ void ps_Target::onTriggerEnter2D(engine::Collider2D& other) {
     if (other.compareTag(kBulletTag)) {
         --lives;
         UpdateColorState();
+        world().log().info(
+            engine::cat(kType, " '", object().name(), "' hit: ", lives, " lives left"));
         if (lives > 0)
             return;
         if (ps_GameController* controller = gameController.get())

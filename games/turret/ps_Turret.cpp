@@ -21,8 +21,9 @@ void handOver(const ps_Turret& turret, engine::SceneObject& shot, const char* sh
     if (Shot* s = shot.getComponent<Shot>())
         s->gameController = turret.gameController;
     else
-        logWiringError(turret, kType,
-                       engine::cat("the shot '", shot.name(), "' has no ", shotType, " on its root"));
+        logWiringError(
+            turret, kType,
+            engine::cat("the shot '", shot.name(), "' has no ", shotType, " on its root"));
 }
 
 } // namespace
@@ -57,6 +58,7 @@ engine::SceneObject* ps_Turret::Shoot() {
     engine::SceneObject* shot = world().instantiate(*tmpl, &at->transform());
     if (!shot)
         return nullptr;
+    world().log().info(engine::cat(kType, " '", object().name(), "' fires: ", shot->name()));
     if (type == TurretType::TARGET)
         handOver<ps_Target>(*this, *shot, "ps_Target");
     else if (type == TurretType::BULLET)

@@ -49,7 +49,8 @@ TEST_F(TurretGame, TapsFireTheTurretsInTurnAndTheLastStaysMarkedOnceAllHaveFired
 }
 
 TEST_F(TurretGame, OnlyThePrimaryPointerFiresAndATouchCountsOnce) {
-    build({{TurretType::SOLIDE, {0, -2}}, {TurretType::SOLIDE, {1, -2}},
+    build({{TurretType::SOLIDE, {0, -2}},
+           {TurretType::SOLIDE, {1, -2}},
            {TurretType::SOLIDE, {2, -2}}});
     world.step();
     world.input().pointerDown({1, 1}, 1); // the right button
@@ -212,7 +213,8 @@ TEST_F(TurretGame, AnIndexBelowTheListFiresTheFirstTurret) {
 }
 
 TEST_F(TurretGame, WiringErrorsNameTheTurretAndTheFieldAndTheRowGoesOn) {
-    build({{TurretType::BULLET, {0, -2}}, {TurretType::TARGET, {1, -2}},
+    build({{TurretType::BULLET, {0, -2}},
+           {TurretType::TARGET, {1, -2}},
            {TurretType::SOLIDE, {2, -2}}});
     turrets[0]->bulletTemplate = nullptr;
     turrets[1]->targetTemplate = solid; // its root has no ps_Target
@@ -222,7 +224,8 @@ TEST_F(TurretGame, WiringErrorsNameTheTurretAndTheFieldAndTheRowGoesOn) {
     tap();
     tap();
     EXPECT_TRUE(hasError(log, "ps_Turret 'Turret 0': bulletTemplate is not set"));
-    EXPECT_TRUE(hasError(log, "ps_Turret 'Turret 1': the shot 'Solid' has no ps_Target on its root"));
+    EXPECT_TRUE(
+        hasError(log, "ps_Turret 'Turret 1': the shot 'Solid' has no ps_Target on its root"));
     EXPECT_TRUE(hasError(log, "ps_Turret 'Turret 2': spawnPos is not set"));
     EXPECT_EQ(index->Value(), 3);
 }
