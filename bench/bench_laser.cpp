@@ -29,17 +29,17 @@
 
 namespace {
 
-struct PieceSpec {
+struct PieceLayout {
     float x, y, dx, dy;
     bool stops;
 };
-struct WallSpec {
+struct WallLayout {
     float x, y, hx, hy;
     bool stops;
 };
 struct Board {
-    std::vector<PieceSpec> pieces;
-    std::vector<WallSpec> walls;
+    std::vector<PieceLayout> pieces;
+    std::vector<WallLayout> walls;
     std::string error;
 };
 
@@ -91,7 +91,7 @@ void BM_LaserBoardFrame(benchmark::State& state) {
     std::vector<game::mr_LaserController*> pieces;
     std::vector<engine::LineRenderer*> beams;
     for (size_t i = 0; i < b.pieces.size(); ++i) {
-        const PieceSpec& s = b.pieces[i];
+        const PieceLayout& s = b.pieces[i];
         engine::SceneObject* o = world.createObject("piece " + std::to_string(i));
         o->transform().setPosition({s.x, s.y, 0});
         o->transform().setUp({s.dx, s.dy, 0});
@@ -114,7 +114,7 @@ void BM_LaserBoardFrame(benchmark::State& state) {
         pieces.push_back(piece);
         beams.push_back(beam);
     }
-    for (const WallSpec& w : b.walls) {
+    for (const WallLayout& w : b.walls) {
         engine::SceneObject* o = world.createObject("wall");
         o->transform().setPosition({w.x, w.y, 0});
         o->setTag(w.stops ? "Mirroir" : "Untagged");
@@ -143,14 +143,14 @@ void BM_Physics2DFrame(benchmark::State& state) {
     engine::World world;
     auto& physics = world.system<engine::Physics2D>();
     std::vector<engine::SceneObject*> pieces;
-    for (const PieceSpec& s : b.pieces) {
+    for (const PieceLayout& s : b.pieces) {
         engine::SceneObject* o = world.createObject("piece");
         o->transform().setPosition({s.x, s.y, 0});
         o->setTag(s.stops ? "Mirroir" : "Untagged");
         o->addComponent<engine::BoxCollider2D>()->setSize({2 * kHalfPiece, 2 * kHalfPiece});
         pieces.push_back(o);
     }
-    for (const WallSpec& w : b.walls) {
+    for (const WallLayout& w : b.walls) {
         engine::SceneObject* o = world.createObject("wall");
         o->transform().setPosition({w.x, w.y, 0});
         o->setTag(w.stops ? "Mirroir" : "Untagged");
@@ -163,7 +163,7 @@ void BM_Physics2DFrame(benchmark::State& state) {
     for (auto _ : state) {
         sum = 0;
         for (size_t i = 0; i < b.pieces.size(); ++i) {
-            const PieceSpec& s = b.pieces[i];
+            const PieceLayout& s = b.pieces[i];
             engine::Vec2 c{s.x, s.y}, d{s.dx, s.dy};
             auto hits = physics.raycastAll(c + d * kRayStart, d, kRayLength);
             for (auto& h : hits) {
@@ -210,9 +210,9 @@ void BM_Box2DFrame(benchmark::State& state) {
         stops.push_back(stop);
         body->CreateFixture(&fd);
     };
-    for (const PieceSpec& s : b.pieces)
+    for (const PieceLayout& s : b.pieces)
         addBox(s.x, s.y, kHalfPiece, kHalfPiece, s.stops);
-    for (const WallSpec& w : b.walls)
+    for (const WallLayout& w : b.walls)
         addBox(w.x, w.y, w.hx, w.hy, w.stops);
     const size_t pieceCount = b.pieces.size();
 
@@ -235,7 +235,7 @@ void BM_Box2DFrame(benchmark::State& state) {
     for (auto _ : state) {
         sum = 0;
         for (size_t i = 0; i < pieceCount; ++i) {
-            const PieceSpec& s = b.pieces[i];
+            const PieceLayout& s = b.pieces[i];
             b2Vec2 c(s.x, s.y), d(s.dx, s.dy);
             b2Vec2 from = c + kRayStart * d;
             collect.hits.clear();

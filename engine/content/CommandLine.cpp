@@ -12,23 +12,23 @@ namespace engine::content {
 
 namespace {
 
-std::vector<CommandSpec>& commandTable() {
-    static std::vector<CommandSpec> table;
+std::vector<CommandEntry>& commandTable() {
+    static std::vector<CommandEntry> table;
     return table;
 }
-std::vector<OptionSpec>& optionTable() {
-    static std::vector<OptionSpec> table;
+std::vector<OptionEntry>& optionTable() {
+    static std::vector<OptionEntry> table;
     return table;
 }
 
-const CommandSpec* findCommand(const std::string& name) {
+const CommandEntry* findCommand(const std::string& name) {
     for (auto& c : commandTable())
         if (c.name == name)
             return &c;
     return nullptr;
 }
 
-const OptionSpec* findOption(const std::string& command, const std::string& name) {
+const OptionEntry* findOption(const std::string& command, const std::string& name) {
     for (auto& o : optionTable())
         if (o.name == name &&
             std::find(o.commands.begin(), o.commands.end(), command) != o.commands.end())
@@ -36,7 +36,7 @@ const OptionSpec* findOption(const std::string& command, const std::string& name
     return nullptr;
 }
 
-bool takes(const OptionSpec& o, const std::string& command) {
+bool takes(const OptionEntry& o, const std::string& command) {
     return std::find(o.commands.begin(), o.commands.end(), command) != o.commands.end();
 }
 
@@ -47,7 +47,7 @@ void indent(std::ostringstream& s, const std::string& text, const char* prefix) 
         s << prefix << line << '\n';
 }
 
-void describeCommand(std::ostringstream& s, const CommandSpec& c) {
+void describeCommand(std::ostringstream& s, const CommandEntry& c) {
     s << "  roomquest " << c.usage << '\n';
     indent(s, c.help, "      ");
     for (auto& o : optionTable()) {
@@ -78,7 +78,7 @@ std::optional<std::string> CommandArgs::option(const std::string& name) const {
     for (auto it = options.rbegin(); it != options.rend(); ++it)
         if (it->first == name)
             return it->second;
-    if (const OptionSpec* o = findOption(command, name); o && !o->defaultValue.empty())
+    if (const OptionEntry* o = findOption(command, name); o && !o->defaultValue.empty())
         return o->defaultValue;
     return std::nullopt;
 }
@@ -87,7 +87,7 @@ bool CommandArgs::has(const std::string& name) const {
     return std::any_of(options.begin(), options.end(), [&](auto& p) { return p.first == name; });
 }
 
-bool registerCommand(CommandSpec command) {
+bool registerCommand(CommandEntry command) {
     auto& t = commandTable();
     t.erase(std::remove_if(t.begin(), t.end(), [&](auto& c) { return c.name == command.name; }),
             t.end());
@@ -95,7 +95,7 @@ bool registerCommand(CommandSpec command) {
     return true;
 }
 
-bool registerOption(OptionSpec option) {
+bool registerOption(OptionEntry option) {
     auto& t = optionTable();
     for (auto& o : t) {
         if (o.name != option.name)
@@ -111,10 +111,10 @@ bool registerOption(OptionSpec option) {
     return true;
 }
 
-const std::vector<CommandSpec>& commands() {
+const std::vector<CommandEntry>& commands() {
     return commandTable();
 }
-const std::vector<OptionSpec>& options() {
+const std::vector<OptionEntry>& options() {
     return optionTable();
 }
 
@@ -184,7 +184,7 @@ std::string checkInteger(const std::string& v, long long min, long long max) {
 
 std::string helpText(const std::string& command) {
     std::ostringstream s;
-    if (const CommandSpec* c = command.empty() ? nullptr : findCommand(command)) {
+    if (const CommandEntry* c = command.empty() ? nullptr : findCommand(command)) {
         s << "Usage:\n";
         describeCommand(s, *c);
         if (findOption(c->name, "--script"))
@@ -229,7 +229,7 @@ int runCommandLine(const std::vector<std::string>& argv, std::ostream& out, std:
         return 2;
     }
     args.command = raw.front();
-    const CommandSpec* command = findCommand(args.command);
+    const CommandEntry* command = findCommand(args.command);
     if (!command) {
         err << "roomquest: unknown command '" << args.command
             << "' (roomquest --help lists them)\n";
@@ -252,7 +252,7 @@ int runCommandLine(const std::vector<std::string>& argv, std::ostream& out, std:
             value = a.substr(eq + 1);
             inlineValue = true;
         }
-        const OptionSpec* o = findOption(args.command, name);
+        const OptionEntry* o = findOption(args.command, name);
         if (!o) {
             err << "roomquest " << args.command << ": unknown option " << name << " (roomquest "
                 << args.command << " --help lists its options)\n";

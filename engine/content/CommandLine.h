@@ -54,14 +54,14 @@ struct Session {
     void beforeFrame();
 };
 
-struct CommandSpec {
+struct CommandEntry {
     std::string name;  // "run"
     std::string usage; // "run PACK [options]"
     std::string help;  // a few lines
     std::function<int(const CommandArgs&)> run;
 };
 
-struct OptionSpec {
+struct OptionEntry {
     std::string name = {};  // "--fps"
     std::string value = {}; // "F" (empty: a flag without value)
     std::string help = {};
@@ -76,10 +76,10 @@ struct OptionSpec {
     std::function<void(Session&, const std::string& value)> afterLoad = {};
 };
 
-bool registerCommand(CommandSpec command);
-bool registerOption(OptionSpec option);
-const std::vector<CommandSpec>& commands();
-const std::vector<OptionSpec>& options();
+bool registerCommand(CommandEntry command);
+bool registerOption(OptionEntry option);
+const std::vector<CommandEntry>& commands();
+const std::vector<OptionEntry>& options();
 
 // Runs the registered options' hooks for `args.command`.
 void applyOptionsBeforeLoad(Session& s);

@@ -419,18 +419,18 @@ std::unique_ptr<Object> readPart(const Node& n, std::type_index base, LoadContex
     return obj;
 }
 
-std::optional<RefSpec> parseRef(const Node& n, LoadContext& ctx, bool allowAsset,
-                                bool allowObject) {
-    RefSpec spec;
+std::optional<RefTarget> parseRef(const Node& n, LoadContext& ctx, bool allowAsset,
+                                  bool allowObject) {
+    RefTarget reference;
     if (n.isNull())
-        return spec;
-    spec.isNull = false;
+        return reference;
+    reference.isNull = false;
     if (n.isString()) {
         if (allowAsset)
-            spec.asset = n.text();
+            reference.asset = n.text();
         else
-            spec.objectPath = n.text();
-        return spec;
+            reference.objectPath = n.text();
+        return reference;
     }
     if (n.isObject()) {
         auto a = n.member("asset");
@@ -441,14 +441,14 @@ std::optional<RefSpec> parseRef(const Node& n, LoadContext& ctx, bool allowAsset
                 return ctx.error(*n.member(key), "unknown member '" + key + "' of a reference"),
                        std::nullopt;
         if (a && allowAsset && a->isString() && !o && !t) {
-            spec.asset = a->text();
-            return spec;
+            reference.asset = a->text();
+            return reference;
         }
         if (o && allowObject && o->isString() && (!t || t->isString())) {
-            spec.objectPath = o->text();
+            reference.objectPath = o->text();
             if (t)
-                spec.componentType = t->text();
-            return spec;
+                reference.componentType = t->text();
+            return reference;
         }
     }
     std::string forms = allowAsset && allowObject
@@ -459,50 +459,51 @@ std::optional<RefSpec> parseRef(const Node& n, LoadContext& ctx, bool allowAsset
     return std::nullopt;
 }
 
-Object* resolveRef(const RefSpec& spec, LoadContext& ctx, const std::string& where,
+Object* resolveRef(const RefTarget& reference, LoadContext& ctx, const std::string& where,
                    std::type_index wanted, const std::function<bool(Object*)>& isWanted) {
     auto& reg = Registry::instance();
     std::string wantedName = reg.nameOf(wanted);
-    if (!spec.asset.empty()) {
-        Asset* a = ctx.asset(spec.asset);
+    if (!reference.asset.empty()) {
+        Asset* a = ctx.asset(reference.asset);
         if (!a) {
             std::string hint =
-                ctx.sceneObject(spec.asset)
-                    ? " (write a scene object as {\"object\": \"" + spec.asset + "\"})"
+                ctx.sceneObject(reference.asset)
+                    ? " (write a scene object as {\"object\": \"" + reference.asset + "\"})"
                     : "";
-            ctx.errorAt(where, "no asset with id '" + spec.asset + "'" + hint);
+            ctx.errorAt(where, "no asset with id '" + reference.asset + "'" + hint);
             return nullptr;
         }
         if (!isWanted(a)) {
             const TypeInfo* t = reg.typeOf(*a);
-            ctx.errorAt(where, "asset '" + spec.asset + "' is a " +
+            ctx.errorAt(where, "asset '" + reference.asset + "' is a " +
                                    (t ? t->name : std::string(a->typeName())) + ", not a " +
                                    wantedName);
             return nullptr;
         }
         return a;
     }
-    SceneObject* o = ctx.sceneObject(spec.objectPath);
+    SceneObject* o = ctx.sceneObject(reference.objectPath);
     if (!o) {
-        ctx.errorAt(where, "no scene object at path '" + spec.objectPath + "'");
+        ctx.errorAt(where, "no scene object at path '" + reference.objectPath + "'");
         return nullptr;
     }
-    if (!spec.componentType.empty()) {
-        const TypeInfo* t = reg.find(spec.componentType);
+    if (!reference.componentType.empty()) {
+        const TypeInfo* t = reg.find(reference.componentType);
         if (!t || t->kind != Kind::Component) {
-            ctx.errorAt(where, "unknown component type '" + spec.componentType + "'");
+            ctx.errorAt(where, "unknown component type '" + reference.componentType + "'");
             return nullptr;
         }
         for (auto& c : o->components()) {
             if (t->fromObject(c.get())) {
                 if (!isWanted(c.get())) {
-                    ctx.errorAt(where, "'" + spec.componentType + "' is not a " + wantedName);
+                    ctx.errorAt(where, "'" + reference.componentType + "' is not a " + wantedName);
                     return nullptr;
                 }
                 return c.get();
             }
         }
-        ctx.errorAt(where, "scene object '" + spec.objectPath + "' has no " + spec.componentType);
+        ctx.errorAt(where, "scene object '" + reference.objectPath + "' has no " +
+                               reference.componentType);
         return nullptr;
     }
     if (isWanted(o))
@@ -510,7 +511,7 @@ Object* resolveRef(const RefSpec& spec, LoadContext& ctx, const std::string& whe
     for (auto& c : o->components())
         if (isWanted(c.get()))
             return c.get();
-    ctx.errorAt(where, "scene object '" + spec.objectPath + "' has no " + wantedName);
+    ctx.errorAt(where, "scene object '" + reference.objectPath + "' has no " + wantedName);
     return nullptr;
 }
 
@@ -582,7 +583,7 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
     auto argNode = n.member("arg");
     bool hasArg = static_cast<bool>(argNode);
     Arg arg;
-    std::optional<RefSpec> argRef;
+    std::optional<RefTarget> argRef;
     if (argNode) {
         switch (argNode->type()) {
         case Node::Type::Bool:
@@ -615,10 +616,10 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
     }
     std::string where = ctx.location(n);
     std::string opName = opNode->text();
-    ctx.defer([&ctx, where, opName, spec = *target, hasArg, arg, argRef, listParams,
+    ctx.defer([&ctx, where, opName, reference = *target, hasArg, arg, argRef, listParams,
                done]() mutable {
         auto& reg = Registry::instance();
-        Object* t = resolveRef(spec, ctx, where, typeid(Object), [](Object*) { return true; });
+        Object* t = resolveRef(reference, ctx, where, typeid(Object), [](Object*) { return true; });
         if (!t)
             return;
         if (argRef) {

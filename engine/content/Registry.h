@@ -298,16 +298,17 @@ std::unique_ptr<Object> readPart(const Node& n, std::type_index base, LoadContex
 
 // A reference written in content, resolved later: an asset, a scene object, a
 // component, or a file asset.
-struct RefSpec {
+struct RefTarget {
     std::string asset;
     std::string objectPath;
     std::string componentType; // empty: the first component of the wanted type
     bool isNull = true;
 };
 // Parses a reference node for a target of `wanted` type; reports errors.
-std::optional<RefSpec> parseRef(const Node& n, LoadContext& ctx, bool allowAsset, bool allowObject);
+std::optional<RefTarget> parseRef(const Node& n, LoadContext& ctx, bool allowAsset,
+                                  bool allowObject);
 // Resolves a reference to an object of the `wanted` type (via `cast`), or reports.
-Object* resolveRef(const RefSpec& spec, LoadContext& ctx, const std::string& where,
+Object* resolveRef(const RefTarget& reference, LoadContext& ctx, const std::string& where,
                    std::type_index wanted, const std::function<bool(Object*)>& isWanted);
 
 // Builds one wired callback of a list; null (and an error) when it cannot be wired.
@@ -334,16 +335,16 @@ template <class T> void readRefInto(const Node& n, LoadContext& ctx, std::functi
             return;
         }
     }
-    auto spec = parseRef(n, ctx, isAsset || anyObject, isSceneSide || anyObject);
-    if (!spec)
+    auto reference = parseRef(n, ctx, isAsset || anyObject, isSceneSide || anyObject);
+    if (!reference)
         return;
-    if (spec->isNull) {
+    if (reference->isNull) {
         set(nullptr);
         return;
     }
     std::string where = ctx.location(n);
-    ctx.defer([spec = *spec, where, &ctx, set]() {
-        Object* o = resolveRef(spec, ctx, where, typeid(T), [](Object* o) {
+    ctx.defer([reference = *reference, where, &ctx, set]() {
+        Object* o = resolveRef(reference, ctx, where, typeid(T), [](Object* o) {
             if constexpr (std::is_same_v<T, Transform>)
                 return dynamic_cast<SceneObject*>(o) != nullptr;
             else

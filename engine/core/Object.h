@@ -30,7 +30,7 @@ public:
     // Unique in a run and never reused.
     int instanceId() const { return instanceId_; }
 
-    // The spec-free, registry-facing type name is supplied by the content layer; this
+    // The type name that content files use comes from the content registry; this
     // is the C++ one, for diagnostics.
     virtual const char* typeName() const;
 

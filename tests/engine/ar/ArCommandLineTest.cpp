@@ -11,13 +11,13 @@ using namespace engine::content;
 
 namespace {
 
-const OptionSpec& option(const std::string& name) {
+const OptionEntry& option(const std::string& name) {
     for (auto& o : options())
         if (o.name == name)
             return o;
     throw std::runtime_error("no " + name + " option");
 }
-const OptionSpec& networkOption() {
+const OptionEntry& networkOption() {
     return option("--network");
 }
 
@@ -61,7 +61,7 @@ TEST_F(ArCommandLine, BadTargetStepsAreReportedWithTheirPlace) {
 }
 
 TEST_F(ArCommandLine, TheNetworkOptionSetsTheDevice) {
-    const OptionSpec& o = networkOption();
+    const OptionEntry& o = networkOption();
     EXPECT_EQ(o.defaultValue, "auto");
     EXPECT_TRUE(o.check("offline").empty());
     EXPECT_TRUE(o.check("auto").empty());
@@ -88,7 +88,7 @@ TEST_F(ArCommandLine, TheNetworkOptionSetsTheDevice) {
 }
 
 TEST_F(ArCommandLine, ThePlayerTogglesTargetsFromTheKeyboard) {
-    const OptionSpec& o = option("--ar-targets");
+    const OptionEntry& o = option("--ar-targets");
     EXPECT_EQ(o.defaultValue, "keys");
     EXPECT_FALSE(o.check("camera").empty());
     Session player{world, nullptr, "pack", nullptr, {}, {}};

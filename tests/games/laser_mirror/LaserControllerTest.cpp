@@ -13,7 +13,7 @@ using game::mr_LaserController;
 namespace {
 
 using test::Kind;
-using test::PieceSpec;
+using test::PieceLayout;
 
 class Beams : public test::LaserBoard {};
 
@@ -21,8 +21,8 @@ class Beams : public test::LaserBoard {};
 
 struct WalkCase {
     const char* name;
-    PieceSpec caster; // at (0, 0), beam up
-    PieceSpec target; // at (0, 3)
+    PieceLayout caster; // at (0, 0), beam up
+    PieceLayout target; // at (0, 3)
     bool dragging;
     // Expected.
     bool returnsTarget;
@@ -295,7 +295,7 @@ TEST_F(Beams, SetProjectionLaserLeavesSourcesAlone) {
 
 struct LookCase {
     const char* name;
-    PieceSpec spec;
+    PieceLayout layout;
     float rotationAmount;
     Color body, background;
     int icon; // index into the fixture's sprites; -1 none
@@ -376,7 +376,7 @@ TEST_F(Beams, InitGivesEachRoleItsLook) {
     (void)white;
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.name);
-        mr_LaserController* p = piece("p", c.spec);
+        mr_LaserController* p = piece("p", c.layout);
         p->rotationAmount = c.rotationAmount;
         p->transform().setEulerAngles({0, 0, 30});
         p->myIconRenderer->sprite = sprites[4];

@@ -34,7 +34,7 @@ namespace test {
 
 using Kind = game::mr_LaserController::LaserType;
 
-struct PieceSpec {
+struct PieceLayout {
     engine::Vec2 cell;     // lower-left corner of its cell
     engine::Vec2 up{0, 1}; // where its beam goes
     Kind kind = Kind::BLUE;
@@ -93,7 +93,7 @@ protected:
             ->addComponent<engine::SpriteRenderer>();
     }
 
-    game::mr_LaserController* piece(const std::string& name, const PieceSpec& s) {
+    game::mr_LaserController* piece(const std::string& name, const PieceLayout& s) {
         engine::SceneObject* o = world.createObject(name);
         o->transform().setPosition(centre(s.cell));
         o->transform().setUp(s.up);

@@ -8,7 +8,7 @@ using game::mr_LaserController;
 namespace {
 
 using test::Kind;
-using test::PieceSpec;
+using test::PieceLayout;
 
 // A board played through the event system: presses, moves and releases of the
 // pointer reach the pieces as drags, which the pieces relay to the board controller.

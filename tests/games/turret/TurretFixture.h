@@ -94,21 +94,21 @@ protected:
         return b;
     }
 
-    struct TurretSpec {
+    struct TurretLayout {
         TurretType type;
         engine::Vec2 at;
         engine::Vec2 up{0, 1};
     };
 
     // The turrets in firing order and the controller; built in one batch, as a scene is.
-    game::ps_GameController* build(const std::vector<TurretSpec>& specs) {
+    game::ps_GameController* build(const std::vector<TurretLayout>& layouts) {
         engine::World::Batch batch(world);
-        for (size_t i = 0; i < specs.size(); ++i) {
+        for (size_t i = 0; i < layouts.size(); ++i) {
             engine::SceneObject* o = world.createObject("Turret " + std::to_string(i));
-            o->transform().setPosition(specs[i].at);
-            o->transform().setUp(specs[i].up);
+            o->transform().setPosition(layouts[i].at);
+            o->transform().setUp(layouts[i].up);
             auto* t = o->addComponent<game::ps_Turret>();
-            t->type = specs[i].type;
+            t->type = layouts[i].type;
             t->bulletTemplate = bullet;
             t->targetTemplate = target;
             t->solideTemplate = solid;
@@ -137,7 +137,7 @@ protected:
     }
 
     // The usual row: a target launcher on the left aimed along +x.
-    static TurretSpec launcher() { return {TurretType::TARGET, {-3, 0}, {1, 0}}; }
+    static TurretLayout launcher() { return {TurretType::TARGET, {-3, 0}, {1, 0}}; }
 
     void tap() {
         world.input().pointerDown({500, 500});
