@@ -2,15 +2,13 @@
 // experience scene's Init to the final state, with answers right and wrong.
 
 #include "engine/content/CommandLine.h"
-#include "engine/content/Pack.h"
-#include "engine/content/Script.h"
-#include "engine/prefs/PreferenceService.h"
 #include "framework/states/AppStateManager.h"
 #include "framework/variables/IntVariable.h"
 #include "framework/variables/StringVariable.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
 #include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/DemoScriptRun.h"
 #include "tests/support/SourceDir.h"
 
 #include <cstdlib>
@@ -25,39 +23,16 @@ using ::test::sourceDir;
 
 TEST(DemoPlaythrough, RunsFromInitToTheFinalRank) {
     using namespace engine;
-    using namespace engine::content;
-    const std::string demo = sourceDir() + "/content/demo";
-    engine::test::TempFolder prefs;
-    auto device = std::make_unique<ScriptedDevice>();
-    ScriptedDevice* dev = device.get();
-    World world(std::make_unique<VirtualClock>(60.0), std::move(device));
-    world.system<PreferenceService>().setFile(prefs / "prefs.json");
-    LogCapture log(world.log());
-    CommandArgs args;
-    args.command = "run";
-    Session session{world, dev, demo, &args, {}, {}};
-
-    std::vector<LoadError> errors;
-    auto script = Script::load(demo + "/scripts/playthrough.json", errors);
-    ASSERT_TRUE(script) << (errors.empty() ? "" : errors.front().text());
-    auto pack = Pack::load(world, demo, errors);
-    ASSERT_TRUE(pack) << (errors.empty() ? "" : errors.front().text());
-    ASSERT_TRUE(script->checkAfterLoad(session, errors)) << errors.front().text();
-    pack->start(world);
+    ::test::DemoScriptRun run("scripts/playthrough.json");
+    std::string error;
+    ASSERT_TRUE(run.load(error)) << error;
+    World& world = run.world();
+    LogCapture& log = run.log();
 
     auto* manager = world.assets().get<MissionManager>("missions/manager");
     auto* global = world.assets().get<AppStateManager>("app/states/global");
     ASSERT_TRUE(manager && global);
-    const Ticks frame = secondsToTicks(1.0 / 60.0);
-    const Ticks end = script->end() + secondsToTicks(1.0);
-    while (world.time().unscaledTimeTicks() < end) {
-        auto later = std::move(session.nextFrame);
-        session.nextFrame.clear();
-        for (auto& f : later)
-            f();
-        script->runDue(world.time().unscaledTimeTicks() + frame, session);
-        world.step();
-    }
+    run.run();
     ASSERT_EQ(manager->missionDataList.size(), 3u);
     std::vector<bool> right;
     for (auto* m : manager->missionDataList) {
@@ -80,7 +55,6 @@ TEST(DemoPlaythrough, RunsFromInitToTheFinalRank) {
     EXPECT_EQ(manager->missionDataList[1]->gameState->Value(), 1);
     for (auto& line : log.lines)
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
-    world.shutdown();
 }
 
 TEST(DemoPlaythrough, SavedParametersComeBackInTheNextRunWithTheSamePreferenceFile) {

@@ -25,33 +25,48 @@ DemoScriptRun::~DemoScriptRun() {
 
 bool DemoScriptRun::load(std::string& error) {
     std::vector<engine::content::LoadError> errors;
-    auto first = [&] {
+    loaded_ = engine::content::Script::load(script_, errors);
+    return start(errors, error);
+}
+
+bool DemoScriptRun::loadText(const std::string& scriptText, std::string& error) {
+    std::vector<engine::content::LoadError> errors;
+    loaded_ = engine::content::Script::parse(scriptText, script_, errors);
+    return start(errors, error);
+}
+
+bool DemoScriptRun::start(std::vector<engine::content::LoadError>& errors, std::string& error) {
+    if (loaded_)
+        pack_ = engine::content::Pack::load(*world_, demo_, errors);
+    if (!loaded_ || !pack_ || !loaded_->checkAfterLoad(*session_, errors)) {
         error = errors.empty() ? "failed" : errors.front().text();
         return false;
-    };
-    loaded_ = engine::content::Script::load(script_, errors);
-    if (!loaded_)
-        return first();
-    pack_ = engine::content::Pack::load(*world_, demo_, errors);
-    if (!pack_ || !loaded_->checkAfterLoad(*session_, errors))
-        return first();
+    }
     pack_->start(*world_);
     return true;
 }
 
+void DemoScriptRun::frame(const std::function<void(double frameTime)>& before) {
+    const engine::Ticks next =
+        world_->time().unscaledTimeTicks() + engine::secondsToTicks(1.0 / 60.0);
+    session_->beforeFrame();
+    loaded_->runDue(next, *session_);
+    if (before)
+        before(engine::ticksToSeconds(next));
+    world_->step();
+}
+
 void DemoScriptRun::run(const std::function<void()>& eachFrame) {
-    const engine::Ticks frame = engine::secondsToTicks(1.0 / 60.0);
     const engine::Ticks end = loaded_->end() + engine::secondsToTicks(1.0);
     while (world_->time().unscaledTimeTicks() < end) {
-        auto later = std::move(session_->nextFrame);
-        session_->nextFrame.clear();
-        for (auto& f : later)
-            f();
-        loaded_->runDue(world_->time().unscaledTimeTicks() + frame, *session_);
-        world_->step();
+        frame();
         if (eachFrame)
             eachFrame();
     }
+}
+
+double DemoScriptRun::now() const {
+    return engine::ticksToSeconds(world_->time().unscaledTimeTicks());
 }
 
 } // namespace test

@@ -7,6 +7,7 @@
 #include "engine/content/Pack.h"
 #include "engine/content/Script.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "tests/engine/prefs/TempFolder.h"
 #include "tests/support/SourceDir.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -26,13 +28,23 @@ public:
 
     // Loads the script and the pack and starts it; false with the first error.
     bool load(std::string& error);
+    // The same with the script given as JSON text instead of the file.
+    bool loadText(const std::string& scriptText, std::string& error);
+    // One frame as the runner plays it: what is due before it, the script's steps due
+    // by its end, then the step. `before` runs just before the step, with the frame's
+    // time in seconds, and may add input of its own.
+    void frame(const std::function<void(double frameTime)>& before = {});
     // Plays every step and one second more; `eachFrame` runs after every frame.
     void run(const std::function<void()>& eachFrame = {});
 
+    double now() const;
+    engine::Ticks scriptEnd() const { return loaded_->end(); }
     engine::World& world() { return *world_; }
     engine::LogCapture& log() { return *log_; }
 
 private:
+    bool start(std::vector<engine::content::LoadError>& errors, std::string& error);
+
     std::string demo_, script_;
     engine::test::TempFolder prefs_;
     engine::ScriptedDevice* device_ = nullptr;

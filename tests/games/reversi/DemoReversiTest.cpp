@@ -10,120 +10,45 @@
 //       --gtest_filter='DemoReversi.DISABLED_WriteScript' > /tmp/out.txt
 // then copy the JSON between the two marker lines into the script file.
 
-#include "engine/content/CommandLine.h"
-#include "engine/content/Pack.h"
-#include "engine/content/Script.h"
 #include "engine/input/Camera.h"
-#include "engine/prefs/PreferenceService.h"
 #include "framework/variables/BoolVariable.h"
 #include "framework/variables/IntVariable.h"
 #include "games/reversi/oth_PawnManager.h"
 #include "games/reversi/oth_PlayerController.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
-#include "tests/engine/prefs/TempFolder.h"
-#include "tests/support/SourceDir.h"
+#include "tests/support/DemoScriptRun.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <sstream>
 
 namespace game {
 namespace {
-
-using test::sourceDir;
 
 using namespace engine;
 using namespace engine::content;
 using Side = oth_PawnManager::PawnType;
 
-const std::string kDemo = sourceDir() + "/content/demo";
-const std::string kScript = kDemo + "/scripts/reversi_play.json";
-
-// The demo pack in a world of the headless runner, stepped frame by frame with a script.
-class DemoRun {
-public:
-    DemoRun()
-        : device_(new ScriptedDevice),
-          world(std::make_unique<VirtualClock>(60.0), std::unique_ptr<Device>(device_)) {
-        world.system<PreferenceService>().setFile(prefs_ / "prefs.json");
-        args_.command = "run";
-    }
-    ~DemoRun() { world.shutdown(); }
-
-    // Loads the pack and the script (given as JSON text); false with the first error.
-    bool load(const std::string& scriptText, std::string& error) {
-        std::vector<LoadError> errors;
-        script_ = Script::parse(scriptText, "reversi script", errors);
-        if (script_)
-            pack_ = Pack::load(world, kDemo, errors);
-        if (pack_ && !script_->checkAfterLoad(session_, errors))
-            pack_.reset();
-        if (!pack_) {
-            error = errors.empty() ? "no pack" : errors.front().text();
-            return false;
-        }
-        pack_->start(world);
-        return true;
-    }
-    // One frame: what the runner does before it, then the step. `before` may add input.
-    void frame(const std::function<void(double frameTime)>& before = {}) {
-        const Ticks next = world.time().unscaledTimeTicks() + secondsToTicks(1.0 / 60.0);
-        session_.beforeFrame();
-        script_->runDue(next, session_);
-        if (before)
-            before(ticksToSeconds(next));
-        world.step();
-    }
-    double now() const { return ticksToSeconds(world.time().unscaledTimeTicks()); }
-    Ticks scriptEnd() const { return script_->end(); }
-
-private:
-    engine::test::TempFolder prefs_;
-    ScriptedDevice* device_;
-
-public:
-    World world;
-    LogCapture log{world.log()};
-
-private:
-    CommandArgs args_;
-    Session session_{world, device_, kDemo, &args_, {}, {}};
-    std::optional<Script> script_;
-    std::unique_ptr<Pack> pack_;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(DemoReversi, TheScriptPlaysAWholeGameAndThePlayerWins) {
-    DemoRun run;
+    ::test::DemoScriptRun run("scripts/reversi_play.json");
     std::string error;
-    ASSERT_TRUE(run.load(readFile(kScript), error)) << error;
-    while (run.world.time().unscaledTimeTicks() < run.scriptEnd() + secondsToTicks(1.0))
-        run.frame();
+    ASSERT_TRUE(run.load(error)) << error;
+    run.run();
 
-    auto* board = run.world.assets().get<oth_PawnManager>("games/reversi/manager");
+    auto* board = run.world().assets().get<oth_PawnManager>("games/reversi/manager");
     ASSERT_NE(board, nullptr);
     const int one = board->CountTotalPawnType(Side::PLAYER_ONE);
     const int tow = board->CountTotalPawnType(Side::PLAYER_TOW);
     EXPECT_GT(one + tow, 40) << "the game ended early";
     EXPECT_GE(one, tow);
-    EXPECT_TRUE(run.log.contains("Player Win Game"));
-    EXPECT_FALSE(run.log.contains("Player Lose Game"));
-    auto* manager = run.world.assets().get<MissionManager>("missions/manager");
+    EXPECT_TRUE(run.log().contains("Player Win Game"));
+    EXPECT_FALSE(run.log().contains("Player Lose Game"));
+    auto* manager = run.world().assets().get<MissionManager>("missions/manager");
     ASSERT_NE(manager, nullptr);
     bool found = false;
     for (MissionData* m : manager->missionDataList)
@@ -133,7 +58,7 @@ TEST(DemoReversi, TheScriptPlaysAWholeGameAndThePlayerWins) {
             EXPECT_EQ(m->gameState->Value(), 1);
         }
     EXPECT_TRUE(found);
-    for (auto& line : run.log.lines)
+    for (auto& line : run.log().lines)
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
@@ -187,19 +112,19 @@ TEST(DemoReversi, DISABLED_WriteScript) {
         for (auto& step : steps)
             if (step["do"] == "seed")
                 step["seed"] = std::atoi(seed);
-    DemoRun run;
+    ::test::DemoScriptRun run("scripts/reversi_play.json");
     std::string error;
-    ASSERT_TRUE(run.load(steps.dump(), error)) << error;
-    auto* board = run.world.assets().get<oth_PawnManager>("games/reversi/manager");
+    ASSERT_TRUE(run.loadText(steps.dump(), error)) << error;
+    auto* board = run.world().assets().get<oth_PawnManager>("games/reversi/manager");
     ASSERT_NE(board, nullptr);
     double turnSeen = -1, gameOver = -1;
     std::optional<Vec2> release; // a click lets go on the next frame, as the script's does
     while (run.now() < 400) {
         run.frame([&](double frameTime) {
             if (release)
-                run.world.input().pointerUp(*release);
+                run.world().input().pointerUp(*release);
             release.reset();
-            auto* game = run.world.findObjectOfType<oth_PlayerController>();
+            auto* game = run.world().findObjectOfType<oth_PlayerController>();
             if (!game || !board->isGameStarted || !board->isGameStarted->Value())
                 return;
             if (game->gameOver()) {
@@ -218,7 +143,7 @@ TEST(DemoReversi, DISABLED_WriteScript) {
             if (frameTime < turnSeen + 0.5) // a moment to look at the board
                 return;
             const Vec3 p = choose(board->allowedPositions(), *board);
-            const Vec3 s = Camera::main(run.world)->worldToScreenPoint(p);
+            const Vec3 s = Camera::main(run.world())->worldToScreenPoint(p);
             const double at = std::floor((frameTime - 0.005) * 1000) / 1000;
             steps.push_back({{"at", at},
                              {"do", "click"},
@@ -226,7 +151,7 @@ TEST(DemoReversi, DISABLED_WriteScript) {
                              {"comment", "reversi: the player plays " + cellName(p, *board)}});
             const Vec2 tap{static_cast<float>(std::lround(s.x)),
                            static_cast<float>(std::lround(s.y))};
-            run.world.input().pointerDown(tap);
+            run.world().input().pointerDown(tap);
             release = tap;
             turnSeen = -1;
         });
