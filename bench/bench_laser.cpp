@@ -77,8 +77,22 @@ const Board& board() {
     return b;
 }
 
-bool sumIsRight(double sum) {
-    return std::fabs(sum - kExpectedSum) < 0.0005;
+// The walls of the board as static colliders; tagged ones stop beams.
+void addWalls(engine::World& world, const Board& b) {
+    for (const WallLayout& w : b.walls) {
+        engine::SceneObject* o = world.createObject("wall");
+        o->transform().setPosition({w.x, w.y, 0});
+        o->setTag(w.stops ? "Mirroir" : "Untagged");
+        o->addComponent<engine::BoxCollider2D>()->setSize({2 * w.hx, 2 * w.hy});
+    }
+}
+
+// Every variant must measure the same beams: the sum of their lengths tells.
+void report(benchmark::State& state, double sum) {
+    if (std::fabs(sum - kExpectedSum) >= 0.0005)
+        state.SkipWithError(("beam lengths add up to " + std::to_string(sum)).c_str());
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // ---- the game's pieces ------------------------------------------------------------
@@ -114,22 +128,14 @@ void BM_LaserBoardFrame(benchmark::State& state) {
         pieces.push_back(piece);
         beams.push_back(beam);
     }
-    for (const WallLayout& w : b.walls) {
-        engine::SceneObject* o = world.createObject("wall");
-        o->transform().setPosition({w.x, w.y, 0});
-        o->setTag(w.stops ? "Mirroir" : "Untagged");
-        o->addComponent<engine::BoxCollider2D>()->setSize({2 * w.hx, 2 * w.hy});
-    }
+    addWalls(world, b);
     world.step(); // first frame: Init of every piece, then their beams
     for (auto _ : state)
         world.step();
     double sum = 0;
     for (auto* beam : beams)
         sum += beam->getPosition(1).y;
-    if (!sumIsRight(sum))
-        state.SkipWithError(("beam lengths add up to " + std::to_string(sum)).c_str());
-    state.counters["frames_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    report(state, sum);
     world.shutdown();
 }
 BENCHMARK(BM_LaserBoardFrame)->Unit(benchmark::kMicrosecond);
@@ -150,12 +156,7 @@ void BM_Physics2DFrame(benchmark::State& state) {
         o->addComponent<engine::BoxCollider2D>()->setSize({2 * kHalfPiece, 2 * kHalfPiece});
         pieces.push_back(o);
     }
-    for (const WallLayout& w : b.walls) {
-        engine::SceneObject* o = world.createObject("wall");
-        o->transform().setPosition({w.x, w.y, 0});
-        o->setTag(w.stops ? "Mirroir" : "Untagged");
-        o->addComponent<engine::BoxCollider2D>()->setSize({2 * w.hx, 2 * w.hy});
-    }
+    addWalls(world, b);
     std::vector<int> kind(b.pieces.size()), lit(b.pieces.size(), 0);
     for (size_t i = 0; i < kind.size(); ++i)
         kind[i] = static_cast<int>(i % 2);
@@ -181,10 +182,7 @@ void BM_Physics2DFrame(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    if (!sumIsRight(sum))
-        state.SkipWithError(("beam lengths add up to " + std::to_string(sum)).c_str());
-    state.counters["frames_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    report(state, sum);
     world.shutdown();
 }
 BENCHMARK(BM_Physics2DFrame)->Unit(benchmark::kMicrosecond);
@@ -255,10 +253,7 @@ void BM_Box2DFrame(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    if (!sumIsRight(sum))
-        state.SkipWithError(("beam lengths add up to " + std::to_string(sum)).c_str());
-    state.counters["frames_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    report(state, sum);
 }
 BENCHMARK(BM_Box2DFrame)->Unit(benchmark::kMicrosecond);
 
