@@ -1,0 +1,242 @@
+// `roomquest targets PACK`: the pack's printed image targets. With --generate it draws
+// every target's picture afresh (TargetPicture.h) into the file its dataset manifest
+// names.
+
+#include "engine/ar/TargetPicture.h"
+#include "engine/content/CommandLine.h"
+#include "engine/content/PackFiles.h"
+#include "engine/core/Log.h"
+
+#include <cairo.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace engine::ar {
+
+namespace {
+
+using content::CommandArgs;
+using content::PackFiles;
+
+// Writes `bytes` to `file` through a temporary file beside it, so that a failed write
+// leaves the old file as it was.
+bool writeWhole(const fs::path& file, const std::string& bytes, std::string& error) {
+    fs::path temp = file;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            error = cat("cannot write '", file.string(), "'");
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, file, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        error = cat("cannot write '", file.string(), "': ", ec.message());
+        return false;
+    }
+    return true;
+}
+
+// The dataset manifests the pack's project file lists under "imageTargets"
+// (pack-relative). False with `error` naming the file and what is wrong.
+bool packManifests(const PackFiles& files, std::vector<std::string>& out, std::string& error) {
+    std::string text;
+    if (!files.read("project.json", text, error)) {
+        error = "project.json: " + error;
+        return false;
+    }
+    json project = json::parse(text, nullptr, false);
+    if (project.is_discarded() || !project.is_object()) {
+        error = "project.json: not a JSON object (roomquest check tells more)";
+        return false;
+    }
+    if (!project.contains("imageTargets")) {
+        error = "project.json: the pack lists no dataset under \"imageTargets\"";
+        return false;
+    }
+    json entries = project["imageTargets"];
+    if (!entries.is_array())
+        entries = json::array({entries});
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].is_string()) {
+            error =
+                cat("project.json: /imageTargets", project["imageTargets"].is_array() ? "/" : "",
+                    project["imageTargets"].is_array() ? std::to_string(i) : "",
+                    ": expected a file, folder or pattern (a text)");
+            return false;
+        }
+        auto found = files.expand(entries[i].get<std::string>(), error);
+        if (!error.empty()) {
+            error = "project.json: /imageTargets: " + error;
+            return false;
+        }
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    if (out.empty()) {
+        error = "project.json: /imageTargets matches no dataset manifest";
+        return false;
+    }
+    return true;
+}
+
+// What --generate needs of a manifest: each target's name and picture file. Read
+// without the images, which may not exist yet; every picture must stay in the pack.
+struct PictureJob {
+    std::string name;
+    std::string where; // "StreamingAssets/ImageTargets/x.json: /targets/3"
+    fs::path file;
+};
+
+bool pictureJobs(const PackFiles& files, const std::string& manifest, std::vector<PictureJob>& out,
+                 std::string& error) {
+    std::string text;
+    if (!files.read(manifest, text, error)) {
+        error = manifest + ": " + error;
+        return false;
+    }
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("targets") ||
+        !doc["targets"].is_array()) {
+        error = manifest + ": /targets: expected an array of image targets";
+        return false;
+    }
+    const std::string folder = fs::path(manifest).parent_path().generic_string();
+    const json& targets = doc["targets"];
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const json& t = targets[i];
+        std::string at = cat(manifest, ": /targets/", i);
+        if (!t.is_object() || !t.contains("name") || !t["name"].is_string() ||
+            t["name"].get<std::string>().empty()) {
+            error = at + "/name: expected the target's name";
+            return false;
+        }
+        if (!t.contains("image") || !t["image"].is_string() ||
+            t["image"].get<std::string>().empty()) {
+            error = at + "/image: expected the image file, relative to the manifest";
+            return false;
+        }
+        std::string image = t["image"].get<std::string>();
+        std::string why;
+        auto file = files.resolve(folder.empty() ? image : folder + "/" + image, why, false);
+        if (!file) {
+            error = cat(at, "/image: '", image, "': ", why);
+            return false;
+        }
+        std::string ext = file->extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+        if (ext != ".png") {
+            error = cat(at, "/image: '", image, "': pictures are drawn as PNG files (.png)");
+            return false;
+        }
+        out.push_back({t["name"].get<std::string>(), at, *file});
+    }
+    return true;
+}
+
+// The size to draw: an existing picture keeps its proportions, its longer side
+// becoming `side` pixels; a new one is square.
+TargetPictureSpec pictureSize(const PictureJob& job, int side) {
+    TargetPictureSpec spec{job.name, side, side};
+    cairo_surface_t* old = cairo_image_surface_create_from_png(job.file.c_str());
+    if (cairo_surface_status(old) == CAIRO_STATUS_SUCCESS) {
+        double w = cairo_image_surface_get_width(old), h = cairo_image_surface_get_height(old);
+        if (w > 0 && h > 0 && w != h) {
+            double k = side / std::max(w, h);
+            spec.width = std::max(64, static_cast<int>(std::lround(w * k)));
+            spec.height = std::max(64, static_cast<int>(std::lround(h * k)));
+        }
+    }
+    cairo_surface_destroy(old);
+    return spec;
+}
+
+int generate(const CommandArgs& args, const PackFiles& files,
+             const std::vector<std::string>& manifests) {
+    int side = std::stoi(args.option("--size").value_or("640"));
+    std::vector<PictureJob> jobs;
+    for (auto& m : manifests) {
+        std::string error;
+        if (!pictureJobs(files, m, jobs, error)) {
+            *args.err << args.positional.front() << "/" << error << '\n';
+            return 1;
+        }
+    }
+    int failed = 0;
+    for (auto& job : jobs) {
+        std::string error;
+        TargetPictureSpec spec = pictureSize(job, side);
+        std::string png = targetPicturePng(spec, error);
+        if (png.empty() || !writeWhole(job.file, png, error)) {
+            *args.err << job.where << ": " << job.name << ": " << error << '\n';
+            ++failed;
+            continue;
+        }
+        *args.out << job.file.string() << ": " << spec.width << "x" << spec.height << '\n';
+    }
+    *args.out << jobs.size() - failed << " of " << jobs.size() << " target pictures drawn\n";
+    return failed ? 1 : 0;
+}
+
+int targets(const CommandArgs& args) {
+    if (args.positional.size() != 1) {
+        *args.err << "roomquest targets: "
+                  << (args.positional.empty() ? "give the pack's folder" : "give one pack's folder")
+                  << " (roomquest targets --help)\n";
+        return 2;
+    }
+    const std::string& folder = args.positional.front();
+    PackFiles files(folder);
+    if (!files.valid()) {
+        *args.err << "roomquest targets: '" << folder << "' is not a readable folder\n";
+        return 1;
+    }
+    std::vector<std::string> manifests;
+    std::string error;
+    if (!packManifests(files, manifests, error)) {
+        *args.err << folder << "/" << error << '\n';
+        return 1;
+    }
+    if (args.has("--generate"))
+        return generate(args, files, manifests);
+    *args.err << "roomquest targets: give --generate (roomquest targets --help)\n";
+    return 2;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    content::registerCommand(
+        {"targets", "targets PACK --generate [--size PX]",
+         "The pack's printed image targets (its project file's \"imageTargets\" manifests).\n"
+         "--generate draws every target's picture afresh into the file its manifest names:\n"
+         "a seeded collage a camera finds easily, labelled with the target's room and kind.",
+         targets});
+    content::registerOption({.name = "--generate",
+                             .help = "draw the targets' pictures (the same name always gives the\n"
+                                     "same picture) and write them over the manifests' files",
+                             .commands = {"targets"}});
+    content::registerOption(
+        {.name = "--size",
+         .value = "PX",
+         .help = "the longer side of a drawn picture, in pixels",
+         .commands = {"targets"},
+         .defaultValue = "640",
+         .check = [](const std::string& v) { return content::checkInteger(v, 256, 4096); }});
+    return true;
+}();
+
+} // namespace
+
+} // namespace engine::ar
