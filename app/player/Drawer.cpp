@@ -75,8 +75,24 @@ Drawer::~Drawer() {
             TTF_CloseFont(f);
 }
 
-Vec2 Drawer::toRenderer(Vec2 p) const {
-    return {p.x, static_cast<float>(screenHeight_) - p.y};
+View View::fit(int screenW, int screenH, int outW, int outH) {
+    View v;
+    v.screenWidth = std::max(1, screenW);
+    v.screenHeight = std::max(1, screenH);
+    v.scale =
+        std::max(1e-3f, std::min(static_cast<float>(outW) / static_cast<float>(v.screenWidth),
+                                 static_cast<float>(outH) / static_cast<float>(v.screenHeight)));
+    v.left = (static_cast<float>(outW) - v.scale * static_cast<float>(v.screenWidth)) / 2;
+    v.top = (static_cast<float>(outH) - v.scale * static_cast<float>(v.screenHeight)) / 2;
+    return v;
+}
+
+Vec2 View::toOutput(Vec2 p) const {
+    return {left + p.x * scale, top + (static_cast<float>(screenHeight) - p.y) * scale};
+}
+
+Vec2 View::toScreen(Vec2 p) const {
+    return {(p.x - left) / scale, static_cast<float>(screenHeight) - (p.y - top) / scale};
 }
 
 SDL_Texture* Drawer::texture(const std::string& path) {
@@ -110,7 +126,7 @@ void Drawer::drawQuad(const Vec2 corners[4], Color color, SDL_Texture* tex) {
     static const float v[4] = {1, 0, 0, 1};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
-        Vec2 p = toRenderer(corners[i]);
+        Vec2 p = view_.toOutput(corners[i]);
         vertices[i].position = {p.x, p.y};
         vertices[i].color = toSdl(color);
         vertices[i].tex_coord = {u[i], v[i]};
@@ -119,30 +135,83 @@ void Drawer::drawQuad(const Vec2 corners[4], Color color, SDL_Texture* tex) {
     SDL_RenderGeometry(renderer_, tex, vertices, 4, indices, 6);
 }
 
+SDL_Texture* Drawer::renderText(const std::string& text, int pixelSize, Color color, int wrap,
+                                float& w, float& h) {
+    TTF_Font* f = font(pixelSize);
+    if (!f)
+        return nullptr;
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), toSdl(color), std::max(1, wrap));
+    if (!surface)
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    w = static_cast<float>(surface->w);
+    h = static_cast<float>(surface->h);
+    SDL_FreeSurface(surface);
+    return t;
+}
+
 void Drawer::drawText(const std::string& text, int fontSize, Color color, const Vec2 corners[4],
                       int alignment, float scale) {
     if (text.empty() || color.a <= 0)
         return;
-    TTF_Font* f = font(static_cast<int>(std::lround(fontSize * scale)));
-    if (!f)
+    // The size the glyphs have on the window: the canvas's scale times the view's.
+    const int pixels = static_cast<int>(std::lround(fontSize * scale * view_.scale));
+    if (pixels < 1)
         return;
-    Vec2 lo = toRenderer(corners[1]), hi = toRenderer(corners[3]); // top-left, bottom-right
+    Vec2 lo = view_.toOutput(corners[1]), hi = view_.toOutput(corners[3]); // top-left, bottom-right
     float left = std::min(lo.x, hi.x), right = std::max(lo.x, hi.x);
     float top = std::min(lo.y, hi.y), bottom = std::max(lo.y, hi.y);
-    int wrap = std::max(1, static_cast<int>(right - left));
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), toSdl(color), wrap);
-    if (!surface)
-        return;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
-    float w = static_cast<float>(surface->w), h = static_cast<float>(surface->h);
-    SDL_FreeSurface(surface);
+    float w = 0, h = 0;
+    SDL_Texture* t =
+        renderText(text, pixels, color, static_cast<int>(std::ceil(right - left)), w, h);
     if (!t)
         return;
-    // Alignment: the enumeration's order, upper/middle/lower by left/centre/right.
+    // Alignment: the enumeration's order, upper/middle/lower by left/centre/right. The
+    // text lands on whole pixels so that its texels map one to one.
     int column = alignment % 3, row = alignment / 3;
     float x = column == 0 ? left : column == 1 ? (left + right - w) / 2 : right - w;
     float y = row == 0 ? top : row == 1 ? (top + bottom - h) / 2 : bottom - h;
-    SDL_FRect place{x, y, w, h};
+    SDL_FRect place{std::round(x), std::round(y), w, h};
+    SDL_RenderCopyF(renderer_, t, nullptr, &place);
+    SDL_DestroyTexture(t);
+}
+
+void Drawer::drawDot(Vec2 screen, float radius, Color color) {
+    Vec2 c = view_.toOutput(screen);
+    constexpr int kSides = 24;
+    SDL_Vertex vertices[kSides + 1];
+    int indices[kSides * 3];
+    vertices[0] = {{c.x, c.y}, toSdl(color), {0, 0}};
+    for (int i = 0; i < kSides; ++i) {
+        float a = static_cast<float>(i) * 6.2831853f / kSides;
+        vertices[i + 1] = {
+            {c.x + radius * std::cos(a), c.y + radius * std::sin(a)}, toSdl(color), {0, 0}};
+        indices[i * 3] = 0;
+        indices[i * 3 + 1] = i + 1;
+        indices[i * 3 + 2] = (i + 1) % kSides + 1;
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices, kSides + 1, indices, kSides * 3);
+}
+
+void Drawer::drawPanel(const std::vector<std::string>& lines, int fontSize) {
+    if (lines.empty())
+        return;
+    std::string text;
+    for (auto& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const float margin = static_cast<float>(fontSize) / 2;
+    float w = 0, h = 0;
+    SDL_Texture* t = renderText(text, fontSize, Color{1, 1, 1, 1},
+                                static_cast<int>(static_cast<float>(outW) - 4 * margin), w, h);
+    if (!t)
+        return;
+    SDL_FRect back{margin, margin, w + 2 * margin, h + 2 * margin};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 200);
+    SDL_RenderFillRectF(renderer_, &back);
+    SDL_FRect place{2 * margin, 2 * margin, w, h};
     SDL_RenderCopyF(renderer_, t, nullptr, &place);
     SDL_DestroyTexture(t);
 }
@@ -206,10 +275,21 @@ void Drawer::drawCanvas(engine::World& world, engine::Canvas& canvas) {
 }
 
 void Drawer::draw(engine::World& world) {
-    screenHeight_ = world.input().screenHeight();
-    SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    view_ = View::fit(world.input().screenWidth(), world.input().screenHeight(), outW, outH);
+    // The bars around the screen are darker than the screen's own background.
+    SDL_SetRenderDrawColor(renderer_, 8, 8, 10, 255);
     SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
+    SDL_FRect screen{view_.left, view_.top, view_.scale * static_cast<float>(view_.screenWidth),
+                     view_.scale * static_cast<float>(view_.screenHeight)};
+    SDL_RenderFillRectF(renderer_, &screen);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // What reaches past the screen's edges stays off the bars.
+    SDL_Rect clip{static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y)),
+                  static_cast<int>(std::ceil(screen.w)), static_cast<int>(std::ceil(screen.h))};
+    SDL_RenderSetClipRect(renderer_, &clip);
 
     drawWorldObjects(world);
 
@@ -226,6 +306,7 @@ void Drawer::draw(engine::World& world) {
     });
     for (auto* c : roots)
         drawCanvas(world, *c);
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 namespace {

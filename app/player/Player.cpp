@@ -178,16 +178,24 @@ int play(const engine::content::CommandArgs& args) {
         world.shutdown();
         return 1;
     }
-    SDL_RenderSetLogicalSize(renderer, screenW, screenH);
+    // Sprites drawn smaller or larger than their pictures are filtered.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Drawer drawer(renderer, kFont);
 
     applyOptionsAfterLoad(session);
     pack->start(world);
 
     Input& input = world.input();
-    // SDL's pointer coordinates (top-left origin, logical pixels) to the logic's.
-    auto point = [&](int x, int y) {
-        return Vec2{static_cast<float>(x), static_cast<float>(screenH - y)};
+    // SDL's pointer coordinates (window points, top-left origin) to the logic's screen
+    // points, through the view the drawer last drew with (the window may be resized,
+    // and its pixels may be denser than its points).
+    auto point = [&](float x, float y) {
+        int winW = 1, winH = 1, outW = 1, outH = 1;
+        SDL_GetWindowSize(window, &winW, &winH);
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        return drawer.view().toScreen(
+            {x * static_cast<float>(outW) / static_cast<float>(std::max(1, winW)),
+             y * static_cast<float>(outH) / static_cast<float>(std::max(1, winH))});
     };
     bool running = true;
     int status = 0;
@@ -200,18 +208,23 @@ int play(const engine::content::CommandArgs& args) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)
-                    input.pointerDown(point(e.button.x, e.button.y), 0);
+                    input.pointerDown(
+                        point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
                 else if (e.button.button == SDL_BUTTON_RIGHT)
-                    input.pointerDown(point(e.button.x, e.button.y), 1);
+                    input.pointerDown(
+                        point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 1);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
-                    input.pointerUp(point(e.button.x, e.button.y), 0);
+                    input.pointerUp(
+                        point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
                 else if (e.button.button == SDL_BUTTON_RIGHT)
-                    input.pointerUp(point(e.button.x, e.button.y), 1);
+                    input.pointerUp(
+                        point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 1);
                 break;
             case SDL_MOUSEMOTION:
-                input.pointerMove(point(e.motion.x, e.motion.y));
+                input.pointerMove(
+                    point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat)
