@@ -60,18 +60,23 @@ ROOMQUEST_REGISTER(game::MissionData, "MissionData") {
     t.field("hero", &M::hero);
     t.field("roomId", &M::roomId);
     t.field("game", &M::game);
-    t.field("missionDone", &M::missionDone);
-    t.field("missionStarted", &M::missionStarted);
-    t.field("allTargetsScanned", &M::allTargetsScanned);
+    t.field("missionDone", &M::missionDone).setByRuntime("cleared when the mission is enabled");
+    t.field("missionStarted", &M::missionStarted)
+        .setByRuntime("cleared when the mission is enabled");
+    t.field("allTargetsScanned", &M::allTargetsScanned)
+        .setByRuntime("cleared when the mission is enabled");
     t.field("colorName", &M::colorName);
     t.field("color", &M::color);
     t.field("gameState", &M::gameState);
-    t.field("blackHatDIsplayed", &M::blackHatDIsplayed);
+    t.field("blackHatDIsplayed", &M::blackHatDIsplayed)
+        .setByRuntime("cleared when the mission is enabled");
     t.field("missionDoneSpeech", &M::missionDoneSpeech);
     t.field("speecheDebriefVar", &M::speecheDebriefVar);
     t.field("speechTextbriefCorrect", &M::speechTextbriefCorrect);
     t.field("speechTextdebriefWrong", &M::speechTextdebriefWrong);
-    t.field("targetPacks", &M::targetPacks);
+    t.field("targetPacks", &M::targetPacks)
+        .setByRuntime("cleared when the mission is enabled, then filled by the AR scene's targets "
+                      "as they register");
     t.field("targetToStartMission", &M::targetToStartMission);
     t.field("wrongRoomMissionWarningText", &M::wrongRoomMissionWarningText);
     t.field("scanneMeToStartMissionWarningText", &M::scanneMeToStartMissionWarningText);
@@ -81,8 +86,9 @@ ROOMQUEST_REGISTER(game::MissionData, "MissionData") {
     t.field("questionTextDescription", &M::questionTextDescription);
     t.field("answersList", &M::answersList);
     t.field("correctAnswer", &M::correctAnswer);
-    t.field("userAnswer", &M::userAnswer);
-    t.field("userAnswerIsCorrect", &M::userAnswerIsCorrect);
+    t.field("userAnswer", &M::userAnswer).setByRuntime("reset to -1 when the mission is enabled");
+    t.field("userAnswerIsCorrect", &M::userAnswerIsCorrect)
+        .setByRuntime("cleared when the mission is enabled");
     t.field("fileImageAvatar", &M::fileImageAvatar);
     t.field("fileTextDescription", &M::fileTextDescription);
     t.field("MissionText", &M::MissionText);

@@ -41,6 +41,7 @@ struct Staging {
 // are not in the world yet, and reports to the load.
 struct ActiveLoad {
     std::vector<LoadError>* errors = nullptr;
+    std::vector<LoadError>* warnings = nullptr;
     Staging* staging = nullptr;
 };
 thread_local ActiveLoad* activeLoad = nullptr;
@@ -121,8 +122,8 @@ namespace {
 class Loader final : public PackContext {
 public:
     Loader(World& w, std::shared_ptr<Pack::Data> d, std::vector<LoadError>* errors,
-           Staging* staging)
-        : world_(w), data_(std::move(d)), errors_(errors), staging_(staging) {}
+           Staging* staging, std::vector<LoadError>* warnings = nullptr)
+        : world_(w), data_(std::move(d)), errors_(errors), warnings_(warnings), staging_(staging) {}
 
     World& world() override { return world_; }
     void error(const Node& at, const std::string& m) override { errorAt(location(at), m); }
@@ -133,6 +134,14 @@ public:
             errors_->push_back({where, m});
         else
             world_.log().error(where + ": " + m);
+    }
+    // A build after the load (a scene loaded in play) says nothing: the load built
+    // everything once and reported its warnings then.
+    void warningAt(const std::string& where, const std::string& m) override {
+        if (warnings_)
+            warnings_->push_back({where, m});
+        else if (errors_)
+            world_.log().warning(where + ": " + m);
     }
     void defer(std::function<void()> fixup) override { fixups_.push_back(std::move(fixup)); }
 
@@ -238,7 +247,7 @@ public:
         current_ = std::move(doc);
     }
     // A loader for another build that reports to the same place.
-    Loader sibling() const { return Loader(world_, data_, errors_, staging_); }
+    Loader sibling() const { return Loader(world_, data_, errors_, staging_, warnings_); }
     const std::shared_ptr<Pack::Data>& data() const { return data_; }
     int errorCount() const { return errorCount_; }
     const std::vector<SceneObject*>& roots() const { return roots_; }
@@ -465,6 +474,7 @@ private:
     World& world_;
     std::shared_ptr<Pack::Data> data_;
     std::vector<LoadError>* errors_;
+    std::vector<LoadError>* warnings_;
     Staging* staging_;
     std::string file_;
     std::shared_ptr<JsonDocument> current_;
@@ -602,7 +612,8 @@ void readTemplateFile(const Node& root, PackContext& ctx) {
         auto tmpl = std::make_unique<ObjectTemplate>();
         tmpl->builder = [data, keep, object, file](World& w, Transform* parent) -> SceneObject* {
             Loader l(w, data, activeLoad ? activeLoad->errors : nullptr,
-                     activeLoad ? activeLoad->staging : nullptr);
+                     activeLoad ? activeLoad->staging : nullptr,
+                     activeLoad ? activeLoad->warnings : nullptr);
             l.setFile(file);
             SceneObject* root = l.buildObject(*object, parent, "");
             l.runFixups();
@@ -673,6 +684,18 @@ std::shared_ptr<JsonDocument> parseFile(const PackFiles& files, const std::strin
         errors.push_back({name + ": " + p, "member '" + key + "' is given twice in one object"});
     }
     return std::shared_ptr<JsonDocument>(doc.release());
+}
+
+// Keeps the first of equal entries from `from` on.
+void dropRepeats(std::vector<LoadError>& list, size_t from) {
+    std::vector<LoadError> unique;
+    for (size_t i = from; i < list.size(); ++i)
+        if (std::none_of(unique.begin(), unique.end(), [&](const LoadError& e) {
+                return e.where == list[i].where && e.message == list[i].message;
+            }))
+            unique.push_back(list[i]);
+    list.resize(from);
+    list.insert(list.end(), unique.begin(), unique.end());
 }
 
 // Error lines logged while the pack loads (a type's own checks) count as load errors.
@@ -764,12 +787,13 @@ std::unique_ptr<Pack> Pack::load(World& world, const std::string& folder,
     }
     ErrorCollector logged(world.log(), errors);
     Staging staging;
-    ActiveLoad active{&errors, &staging};
+    const size_t warningsBefore = options.warnings ? options.warnings->size() : 0;
+    ActiveLoad active{&errors, options.warnings, &staging};
     struct Scope {
         explicit Scope(ActiveLoad* a) { activeLoad = a; }
         ~Scope() { activeLoad = nullptr; }
     } scope(&active);
-    Loader loader(world, data, &errors, &staging);
+    Loader loader(world, data, &errors, &staging, options.warnings);
 
     // The project file.
     const std::string projectName = "project.json";
@@ -954,16 +978,11 @@ std::unique_ptr<Pack> Pack::load(World& world, const std::string& folder,
             buildAndDiscard(world, l, [&] { l.buildScene(scene); });
         }
     }
+    // A template used in several places reports its problems once.
+    if (options.warnings)
+        dropRepeats(*options.warnings, warningsBefore);
     if (errors.size() > errorsBefore) {
-        // A template used in several places reports its problems once.
-        std::vector<LoadError> unique;
-        for (size_t i = errorsBefore; i < errors.size(); ++i)
-            if (std::none_of(unique.begin(), unique.end(), [&](const LoadError& e) {
-                    return e.where == errors[i].where && e.message == errors[i].message;
-                }))
-                unique.push_back(errors[i]);
-        errors.resize(errorsBefore);
-        errors.insert(errors.end(), unique.begin(), unique.end());
+        dropRepeats(errors, errorsBefore);
         return nullptr;
     }
 

@@ -34,6 +34,9 @@ struct LoadError {
 struct PackOptions {
     // Build every scene and template once while loading, to report their errors.
     bool buildScenes = true;
+    // Where the load's warnings go (things that load but are most likely mistakes; they
+    // never fail a load). Null: they are written to the world's log as warning lines.
+    std::vector<LoadError>* warnings = nullptr;
 };
 
 struct PackSummary {

@@ -79,6 +79,10 @@ Registry& Registry::instance() {
     return registry;
 }
 
+void LoadContext::warningAt(const std::string& location, const std::string& message) {
+    world().log().warning(location + ": " + message);
+}
+
 TypeInfo& Registry::add(TypeInfo info) {
     for (auto& t : types_) {
         if (t->type == info.type || t->name == info.name) {
@@ -235,6 +239,9 @@ void Registry::readFields(const TypeInfo& t, void* self, const Node& node, LoadC
                                   " (fields: " + joinNames(fieldNames(t)) + ")");
             continue;
         }
+        if (!f->setByRuntime.empty())
+            ctx.warning(*value, "'" + key + "' of " + t.name + " is set by the runtime (" +
+                                    f->setByRuntime + "): the value written here is lost");
         f->read(target, *value, ctx);
     }
 }

@@ -78,6 +78,12 @@ public:
     // A place to report an error later, from a deferred fixup.
     virtual std::string location(const Node& at) = 0;
     virtual void errorAt(const std::string& location, const std::string& message) = 0;
+    // Something that loads but is most likely a mistake (a value the runtime overwrites,
+    // a picture that does not decode...): listed apart by `roomquest check`, written as a
+    // warning line in a run; the load goes on.
+    void warning(const Node& at, const std::string& message) { warningAt(location(at), message); }
+    // (Written to the world's log unless the context collects them.)
+    virtual void warningAt(const std::string& location, const std::string& message);
 
     // Runs `fixup` once every asset of the pack and every object of the scene or
     // template being built exists (references are resolved here).
@@ -199,6 +205,9 @@ struct TypeInfo;
 struct FieldInfo {
     std::string name;
     std::function<void(void* self, const Node& value, LoadContext& ctx)> read;
+    // Not empty for a field that the runtime sets itself (state kept during play): what
+    // sets it. Content may write it, and gets a warning that the value is lost.
+    std::string setByRuntime;
 };
 
 struct TypeInfo {
@@ -477,20 +486,30 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M> TypeBuilder& field(std::string name, M T::*member) {
-        info_.fields.push_back(
-            {std::move(name), [member](void* self, const Node& n, LoadContext& ctx) {
-                 Codec<M>::read(n, static_cast<T*>(self)->*member, ctx);
-             }});
+        info_.fields.push_back({std::move(name),
+                                [member](void* self, const Node& n, LoadContext& ctx) {
+                                    Codec<M>::read(n, static_cast<T*>(self)->*member, ctx);
+                                },
+                                {}});
         return *this;
     }
     // A field read through a function (for values kept in another form).
     template <class M, class F> TypeBuilder& fieldWith(std::string name, F setter) {
-        info_.fields.push_back(
-            {std::move(name), [setter](void* self, const Node& n, LoadContext& ctx) {
-                 M value{};
-                 Codec<M>::read(n, value, ctx);
-                 setter(*static_cast<T*>(self), value);
-             }});
+        info_.fields.push_back({std::move(name),
+                                [setter](void* self, const Node& n, LoadContext& ctx) {
+                                    M value{};
+                                    Codec<M>::read(n, value, ctx);
+                                    setter(*static_cast<T*>(self), value);
+                                },
+                                {}});
+        return *this;
+    }
+
+    // Marks the field added last as state that the runtime sets itself; `how` says when
+    // ("cleared when the mission is enabled").
+    TypeBuilder& setByRuntime(std::string how) {
+        if (!info_.fields.empty())
+            info_.fields.back().setByRuntime = std::move(how);
         return *this;
     }
 

@@ -13,18 +13,40 @@ namespace engine::content {
 
 namespace {
 
-void printErrors(std::ostream& err, const std::string& pack,
-                 const std::vector<LoadError>& packErrors,
-                 const std::vector<LoadError>& scriptErrors) {
+std::string packPrefix(const std::string& pack) {
     std::string prefix = pack;
     while (prefix.size() > 1 && prefix.back() == '/')
         prefix.pop_back();
+    return prefix;
+}
+
+std::string counted(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A problem of the pack, its place relative to the pack's folder.
+std::string packLine(const std::string& pack, const LoadError& e) {
+    return (e.where.empty() || e.where == pack ? "" : packPrefix(pack) + "/") + e.text();
+}
+
+// The warnings, apart from the errors: "place: warning: problem".
+void printWarnings(std::ostream& err, const std::string& pack,
+                   const std::vector<LoadError>& warnings) {
+    for (auto& w : warnings)
+        err << packLine(pack, {w.where, "warning: " + w.message}) << '\n';
+}
+
+void printErrors(std::ostream& err, const std::string& pack,
+                 const std::vector<LoadError>& packErrors,
+                 const std::vector<LoadError>& scriptErrors,
+                 const std::vector<LoadError>& warnings = {}) {
     for (auto& e : packErrors)
-        err << (e.where.empty() || e.where == pack ? "" : prefix + "/") << e.text() << '\n';
+        err << packLine(pack, e) << '\n';
     for (auto& e : scriptErrors)
         err << e.text() << '\n';
-    size_t n = packErrors.size() + scriptErrors.size();
-    err << n << (n == 1 ? " error\n" : " errors\n");
+    printWarnings(err, pack, warnings);
+    err << counted(packErrors.size() + scriptErrors.size(), "error", "errors")
+        << (warnings.empty() ? "" : ", " + counted(warnings.size(), "warning", "warnings")) << '\n';
 }
 
 bool onePack(const CommandArgs& args) {
@@ -51,30 +73,30 @@ int check(const CommandArgs& args) {
     if (!onePack(args))
         return 2;
     const std::string& folder = args.positional.front();
-    std::vector<LoadError> scriptErrors, packErrors;
+    std::vector<LoadError> scriptErrors, packErrors, warnings;
     bool scriptFailed = false;
     auto script = loadScript(args, scriptErrors, scriptFailed);
     World world;
-    auto pack = Pack::load(world, folder, packErrors);
+    PackOptions options;
+    options.warnings = &warnings;
+    auto pack = Pack::load(world, folder, packErrors, options);
     Session session{world, nullptr, folder, &args, {}, {}};
     if (pack && script)
         scriptFailed = !script->checkAfterLoad(session, scriptErrors);
     // The pack's own scripts are checked too.
     size_t scripts = 0;
     if (pack) {
-        std::string prefix = folder;
-        while (prefix.size() > 1 && prefix.back() == '/')
-            prefix.pop_back();
         for (auto& rel : pack->scripts()) {
-            auto own = Script::load(prefix + "/" + rel, scriptErrors);
+            auto own = Script::load(packPrefix(folder) + "/" + rel, scriptErrors);
             scriptFailed = !own || !own->checkAfterLoad(session, scriptErrors) || scriptFailed;
             ++scripts;
         }
     }
     if (!pack || scriptFailed || !packErrors.empty()) {
-        printErrors(*args.err, folder, packErrors, scriptErrors);
+        printErrors(*args.err, folder, packErrors, scriptErrors, warnings);
         return 1;
     }
+    printWarnings(*args.err, folder, warnings);
     const PackSummary& s = pack->summary();
     std::string scenes;
     for (auto& n : s.scenes)
@@ -83,7 +105,9 @@ int check(const CommandArgs& args) {
               << " templates, " << s.scenes.size() << " scenes (" << scenes << ")"
               << (scripts ? ", " + std::to_string(scripts) + (scripts == 1 ? " script" : " scripts")
                           : "")
-              << ": no errors\n";
+              << ": no errors"
+              << (warnings.empty() ? "" : ", " + counted(warnings.size(), "warning", "warnings"))
+              << "\n";
     world.shutdown();
     return 0;
 }
@@ -187,7 +211,8 @@ int run(const CommandArgs& args) {
         {"check", "check PACK [--script FILE]",
          "Loads the pack: every asset, scene and template is built once, and the scripts\n"
          "its project file lists are read against it. Reports every error (file, JSON\n"
-         "pointer, problem) and exits with 1 when there is one.",
+         "pointer, problem) and exits with 1 when there is one. Warnings (what loads but\n"
+         "is most likely a mistake) are listed apart and do not fail the check.",
          check});
     registerCommand({"run", "run PACK [--script FILE] [--seconds S] [--seed N] [--fps F]",
                      "Plays the pack headlessly from its start scene: a virtual clock at a fixed\n"

@@ -47,10 +47,20 @@ struct NoisyAsset : Asset {
     void onEnable() override { world().log().error("NoisyAsset: nothing to listen to"); }
 };
 
+// An asset with a field that play sets itself.
+struct TallyAsset : Asset {
+    int start = 0;
+    int seen = 0;
+};
+
 } // namespace
 
 ROOMQUEST_REGISTER(AppProbe, "AppProbe") {}
 ROOMQUEST_REGISTER(NoisyAsset, "NoisyAsset") {}
+ROOMQUEST_REGISTER(TallyAsset, "TallyAsset") {
+    t.field("start", &TallyAsset::start);
+    t.field("seen", &TallyAsset::seen).setByRuntime("counted during play");
+}
 
 namespace {
 
@@ -113,6 +123,40 @@ TEST(CommandLine, CheckFailsOnErrorsLoggedAsAssetsAreEnabled) {
     EXPECT_NE(r.err.find("logged while loading: NoisyAsset: nothing to listen to"),
               std::string::npos)
         << r.err;
+}
+
+TEST(CommandLine, CheckListsWarningsApartAndTheyDoNotFailIt) {
+    test::PackFolder pack;
+    writeProbePack(pack);
+    pack.write(
+        "project.json",
+        R"({"scenes": [{"name": "Only", "buildIndex": 0, "files": "scenes"}], "assets": "a"})");
+    pack.write("a/a.json", R"({"assets": [{"id": "tally", "type": "TallyAsset", "seen": 3}]})");
+    const std::string warning =
+        pack.path() + "/a/a.json: /assets/0/seen: warning: 'seen' of TallyAsset is set by the "
+                      "runtime (counted during play): the value written here is lost";
+    auto r = run({"check", pack.path()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("no errors, 1 warning"), std::string::npos) << r.out;
+
+    // With an error beside it, the warning is still listed, after the errors.
+    pack.write("a/a.json", R"({"assets": [{"id": "tally", "type": "TallyAsset", "seen": 3,
+        "start": "one"}]})");
+    r = run({"check", pack.path()});
+    EXPECT_EQ(r.code, 1);
+    auto error = r.err.find("/assets/0/start: expected");
+    ASSERT_NE(error, std::string::npos) << r.err;
+    EXPECT_GT(r.err.find(warning), error) << r.err;
+    EXPECT_NE(r.err.find("1 error, 1 warning"), std::string::npos) << r.err;
+
+    // A run writes it once, as a warning line of the log.
+    pack.write("a/a.json", R"({"assets": [{"id": "tally", "type": "TallyAsset", "seen": 3}]})");
+    r = run({"run", pack.path(), "--seconds", "0.1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    auto first = r.out.find("'seen' of TallyAsset is set by the runtime");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("'seen' of TallyAsset", first + 1), std::string::npos) << r.out;
 }
 
 TEST(CommandLine, CheckReadsThePacksOwnScripts) {
