@@ -2,6 +2,7 @@
 
 #include "engine/content/JsonNode.h"
 #include "engine/content/PackFiles.h"
+#include "engine/content/Sources.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/World.h"
@@ -128,6 +129,13 @@ public:
     World& world() override { return world_; }
     void error(const Node& at, const std::string& m) override { errorAt(location(at), m); }
     std::string location(const Node& at) override { return file_ + ": " + at.pointer(); }
+    // The place of an object made from `at`, for messages after the load.
+    void recordAt(const Object& o, const Node& at) {
+        std::string folder = data_->folder;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        recordSource(o, folder + "/" + location(at));
+    }
     void errorAt(const std::string& where, const std::string& m) override {
         ++errorCount_;
         if (errors_)
@@ -218,12 +226,13 @@ public:
             return nullptr;
         }
         Asset* raw = asset.get();
+        if (raw->name().empty())
+            raw->setName(id);
+        recordAt(*raw, at);
         if (!staging_) {
             world_.assets().add(std::move(asset), id, true);
             return raw;
         }
-        if (raw->name().empty())
-            raw->setName(id);
         staging_->byId[id] = raw;
         staging_->definedAt[id] = location(at);
         staging_->assets.emplace_back(id, std::move(asset));
@@ -297,6 +306,7 @@ public:
         }
         if (!parent)
             roots_.push_back(o);
+        recordAt(*o, n);
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         if (templateNode)
             addPaths(o->transform(), path);
@@ -462,6 +472,7 @@ private:
             return;
         made.release();
         o.addComponent(std::unique_ptr<Component>(c));
+        recordAt(*c, n);
         if (auto en = n.member("enabled")) {
             bool e = true;
             Codec<bool>::read(*en, e, *this);
@@ -768,6 +779,13 @@ const std::variant<int, std::string>& Pack::startScene() const {
 }
 const std::vector<std::string>& Pack::scripts() const {
     return data_->scripts;
+}
+
+std::vector<std::string> Pack::sceneNames() const {
+    std::vector<std::string> names;
+    for (auto& s : data_->scenes)
+        names.push_back(s.name);
+    return names;
 }
 
 void Pack::start(World& world) const {

@@ -66,6 +66,8 @@ public:
     // The run scripts the project file lists under "scripts" (pack-relative); check
     // reads them against the pack.
     const std::vector<std::string>& scripts() const;
+    // The names of the pack's scenes, in the project file's order.
+    std::vector<std::string> sceneNames() const;
 
     struct Data;
 

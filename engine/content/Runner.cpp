@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
 
@@ -69,6 +70,93 @@ std::optional<Script> loadScript(const CommandArgs& args, std::vector<LoadError>
     return std::nullopt;
 }
 
+// A world as the headless runner plays it: a virtual clock at the command's frame rate,
+// the scripted device, the command's options applied before the pack loads.
+struct Headless {
+    explicit Headless(const CommandArgs& args)
+        : frame(secondsToTicks(1.0 / std::stod(args.option("--fps").value_or("60")))),
+          world(std::make_unique<VirtualClock>(std::stod(args.option("--fps").value_or("60"))),
+                std::make_unique<ScriptedDevice>()),
+          session{world,
+                  static_cast<ScriptedDevice*>(&world.device()),
+                  args.positional.front(),
+                  &args,
+                  {},
+                  {}} {
+        if (auto seed = args.option("--seed"))
+            world.random().seed(std::stoull(*seed));
+        applyOptionsBeforeLoad(session);
+    }
+
+    // One frame as the runner plays it: the lines written before it carry its time, the
+    // script's due steps run just before it.
+    void step(Script* script) {
+        const Ticks next = world.time().unscaledTimeTicks() + frame;
+        world.log().setTimestamp(world.time().timeAsDouble() +
+                                     ticksToSeconds(frame) * world.time().timeScale(),
+                                 world.time().frameCount() + 1);
+        session.beforeFrame();
+        if (script)
+            script->runDue(next, session);
+        world.step();
+    }
+
+    Ticks frame;
+    World world;
+    Session session;
+};
+
+// Collects the error and warning lines of a world.
+struct LineCollector : LogSink {
+    explicit LineCollector(Log& l) : log(l) { log.addSink(this); }
+    ~LineCollector() override { log.removeSink(this); }
+    void write(const LogLine& line) override {
+        if (line.level == LogLevel::Error)
+            errors.push_back(line.text);
+        else if (line.level == LogLevel::Warning)
+            warnings.push_back(line.text);
+    }
+    Log& log;
+    std::vector<std::string> errors, warnings;
+};
+
+// How long check lets each scene start: awake, enable and the first frames.
+constexpr int kStartUpFrames = 30;
+
+void addOnce(std::vector<LoadError>& list, LoadError e) {
+    if (std::none_of(list.begin(), list.end(), [&](const LoadError& o) {
+            return o.where == e.where && o.message == e.message;
+        }))
+        list.push_back(std::move(e));
+}
+
+// Starts each scene of the pack in a world of its own, as a run would load it, without
+// input, and keeps what it logs: a wiring error shows at start-up, not at load.
+void checkStartUp(const CommandArgs& args, const Pack& pack, std::vector<LoadError>& errors,
+                  std::vector<LoadError>& warnings) {
+    for (const std::string& scene : pack.sceneNames()) {
+        Headless run(args);
+        std::vector<LoadError> loadErrors, loadWarnings; // reported by the check's own load
+        PackOptions options;
+        options.buildScenes = false;
+        options.warnings = &loadWarnings;
+        auto again = Pack::load(run.world, args.positional.front(), loadErrors, options);
+        if (!again)
+            return;
+        applyOptionsAfterLoad(run.session);
+        LineCollector lines(run.world.log());
+        run.world.scenes().loadScene(scene);
+        for (int i = 0; i < kStartUpFrames && !run.world.device().quitRequested(); ++i)
+            run.step(nullptr);
+        run.world.shutdown();
+        const std::string when = "at the start of scene '" + scene + "': ";
+        for (auto& e : lines.errors)
+            addOnce(errors, {"", when + e});
+        for (auto& w : lines.warnings)
+            addOnce(warnings, {"", when + w});
+    }
+}
+
 int check(const CommandArgs& args) {
     if (!onePack(args))
         return 2;
@@ -92,6 +180,8 @@ int check(const CommandArgs& args) {
             ++scripts;
         }
     }
+    if (pack && packErrors.empty())
+        checkStartUp(args, *pack, packErrors, warnings);
     if (!pack || scriptFailed || !packErrors.empty()) {
         printErrors(*args.err, folder, packErrors, scriptErrors, warnings);
         return 1;
@@ -126,18 +216,10 @@ int run(const CommandArgs& args) {
     bool scriptFailed = false;
     auto script = loadScript(args, scriptErrors, scriptFailed);
 
-    double fps = std::stod(args.option("--fps").value_or("60"));
-    auto clock = std::make_unique<VirtualClock>(fps);
-    Ticks frame = clock->delta();
-    auto device = std::make_unique<ScriptedDevice>();
-    ScriptedDevice* dev = device.get();
-    World world(std::move(clock), std::move(device));
-    if (auto seed = args.option("--seed"))
-        world.random().seed(std::stoull(*seed));
+    Headless run(args);
+    World& world = run.world;
     StreamLogSink sink(*args.out);
     ErrorCounter errorLines;
-    Session session{world, dev, folder, &args, {}, {}};
-    applyOptionsBeforeLoad(session);
 
     // A bad script or pack stops here, before any frame runs.
     if (scriptFailed) {
@@ -149,19 +231,13 @@ int run(const CommandArgs& args) {
     world.log().addSink(&sink);
     world.log().addSink(&errorLines);
     auto pack = Pack::load(world, folder, packErrors);
-    if (!pack) {
+    if (!pack || (script && !script->checkAfterLoad(run.session, scriptErrors))) {
         world.log().removeSink(&sink);
         world.log().removeSink(&errorLines);
         printErrors(*args.err, folder, packErrors, scriptErrors);
         return 1;
     }
-    if (script && !script->checkAfterLoad(session, scriptErrors)) {
-        world.log().removeSink(&sink);
-        world.log().removeSink(&errorLines);
-        printErrors(*args.err, folder, packErrors, scriptErrors);
-        return 1;
-    }
-    applyOptionsAfterLoad(session);
+    applyOptionsAfterLoad(run.session);
     world.scenes().sceneLoaded.add([&world](Scene& scene, LoadSceneMode) {
         world.log().info("roomquest: scene '" + scene.name + "'" +
                          (scene.buildIndex >= 0 ? " (" + std::to_string(scene.buildIndex) + ")"
@@ -177,15 +253,7 @@ int run(const CommandArgs& args) {
         seconds = ticksToSeconds(script->end()) + 1.0;
     const Ticks end = secondsToTicks(seconds);
     while (world.time().unscaledTimeTicks() < end) {
-        const Ticks next = world.time().unscaledTimeTicks() + frame;
-        // Lines written before the frame carry the frame's time.
-        world.log().setTimestamp(world.time().timeAsDouble() +
-                                     ticksToSeconds(frame) * world.time().timeScale(),
-                                 world.time().frameCount() + 1);
-        session.beforeFrame();
-        if (script)
-            script->runDue(next, session);
-        world.step();
+        run.step(script ? &*script : nullptr);
         if (world.device().quitRequested()) {
             world.log().info("roomquest: the app quit");
             break;
@@ -199,9 +267,10 @@ int run(const CommandArgs& args) {
     world.log().removeSink(&sink);
     world.log().removeSink(&errorLines);
     args.out->flush();
-    if (args.has("--fail-on-error") && errorLines.count > 0) {
-        *args.err << "roomquest run: " << errorLines.count << " error lines\n";
-        return 1;
+    if (errorLines.count > 0) {
+        *args.err << "roomquest run: " << errorLines.count << " error lines"
+                  << (args.has("--keep-going") ? " (--keep-going: exit status 0)" : "") << "\n";
+        return args.has("--keep-going") ? 0 : 1;
     }
     return 0;
 }
@@ -247,8 +316,13 @@ int run(const CommandArgs& args) {
                     .commands = {"run"},
                     .defaultValue = "60",
                     .check = [](const std::string& v) { return checkNumber(v, 1, 1000); }});
+    registerOption({.name = "--keep-going",
+                    .help = "exit with 0 even when the run logged error lines (by default a run\n"
+                            "that logged one exits with 1)",
+                    .commands = {"run"}});
     registerOption({.name = "--fail-on-error",
-                    .help = "exit with 1 when the run logged an error line",
+                    .help = "exit with 1 when the run logged an error line (the default; kept\n"
+                            "for older scripts)",
                     .commands = {"run"}});
     return true;
 }();

@@ -40,10 +40,10 @@ std::filesystem::path freshFile() {
 [[maybe_unused]] const bool registered = content::registerOption(
     {.name = "--prefs",
      .value = "FILE",
-     .help = "the preference file (saved parameters); \"auto\": a fresh one for run,\n"
+     .help = "the preference file (saved parameters); \"auto\": a fresh one for run and\ncheck, "
              "the user's data folder for play (" +
              PreferenceService::defaultFile().string() + ")",
-     .commands = {"run", "play"},
+     .commands = {"run", "check", "play"},
      .defaultValue = "auto",
      .check =
          [](const std::string& v) {
@@ -54,7 +54,7 @@ std::filesystem::path freshFile() {
              auto& service = s.world.system<PreferenceService>();
              if (v != "auto")
                  service.setFile(v);
-             else if (s.args && s.args->command == "run")
+             else if (s.args && (s.args->command == "run" || s.args->command == "check"))
                  service.setFile(freshFile());
              else
                  service.setFile(PreferenceService::defaultFile());

@@ -13,7 +13,8 @@ class Object;
 
 namespace game {
 
-// "<type> '<name>': <problem>"
+// "<type> '<name>': <problem>", after the file and JSON pointer that defined the object
+// when content made it.
 void logWiringError(engine::World& world, std::string_view type, std::string_view name,
                     std::string_view problem);
 // The same, named after the component's scene object.

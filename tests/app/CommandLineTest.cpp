@@ -2,6 +2,7 @@
 #include "engine/content/Registry.h"
 #include "engine/content/Script.h"
 #include "engine/scene/World.h"
+#include "framework/variables/WiringError.h"
 #include "tests/engine/content/PackFolder.h"
 #include "tests/support/SourceDir.h"
 
@@ -47,6 +48,21 @@ struct NoisyAsset : Asset {
     void onEnable() override { world().log().error("NoisyAsset: nothing to listen to"); }
 };
 
+// A component whose start finds its wiring incomplete.
+struct NeedsTarget : Component {
+    void start() override {
+        if (!target)
+            game::logWiringError(*this, "NeedsTarget", "target is not set");
+    }
+    Ref<SceneObject> target;
+};
+
+// Loads another scene as it starts.
+struct SceneHop : Component {
+    void start() override { world().scenes().loadScene(sceneName); }
+    std::string sceneName;
+};
+
 // An asset with a field that play sets itself.
 struct TallyAsset : Asset {
     int start = 0;
@@ -57,6 +73,12 @@ struct TallyAsset : Asset {
 
 ROOMQUEST_REGISTER(AppProbe, "AppProbe") {}
 ROOMQUEST_REGISTER(NoisyAsset, "NoisyAsset") {}
+ROOMQUEST_REGISTER(NeedsTarget, "NeedsTarget") {
+    t.field("target", &NeedsTarget::target);
+}
+ROOMQUEST_REGISTER(SceneHop, "SceneHop") {
+    t.field("sceneName", &SceneHop::sceneName);
+}
 ROOMQUEST_REGISTER(TallyAsset, "TallyAsset") {
     t.field("start", &TallyAsset::start);
     t.field("seen", &TallyAsset::seen).setByRuntime("counted during play");
@@ -159,6 +181,44 @@ TEST(CommandLine, CheckListsWarningsApartAndTheyDoNotFailIt) {
     EXPECT_EQ(r.out.find("'seen' of TallyAsset", first + 1), std::string::npos) << r.out;
 }
 
+// Wiring errors show when a scene starts: check starts every scene as a run would and
+// names the file and pointer of the object that logged one; run fails on them too.
+TEST(CommandLine, CheckAndRunFailOnWiringErrorsOfTheStartUp) {
+    test::PackFolder pack;
+    pack.write("project.json", R"({"scenes": [{"name": "Only", "buildIndex": 0, "files": "scenes"},
+        {"name": "Other", "files": "other"}]})");
+    pack.write("scenes/a.json",
+               R"({"objects": [{"name": "Probe", "components": [{"type": "AppProbe"}]}]})");
+    pack.write("other/a.json", R"({"objects": [{"name": "Lost", "children": [{"name": "Hand",
+        "components": [{"type": "AppProbe"}, {"type": "NeedsTarget"}]}]}]})");
+    const std::string place = pack.path() + "/other/a.json: /objects/0/children/0/components/1: "
+                                            "NeedsTarget 'Hand': target is not set";
+    auto r = run({"check", pack.path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("at the start of scene 'Other': " + place), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("1 error"), std::string::npos) << r.err;
+
+    // The start scene alone runs clean; loading the other one fails the run.
+    r = run({"run", pack.path(), "--seconds", "0.5"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    pack.write("scenes/a.json",
+               R"({"objects": [{"name": "Probe", "components": [{"type": "AppProbe"},
+        {"type": "SceneHop", "sceneName": "Other"}]}]})");
+    for (bool keepGoing : {false, true}) {
+        std::vector<std::string> args = {"run", pack.path(), "--seconds", "0.5"};
+        if (keepGoing)
+            args.push_back("--keep-going");
+        r = run(args);
+        EXPECT_EQ(r.code, keepGoing ? 0 : 1) << r.err;
+        EXPECT_NE(r.out.find("ERROR " + place), std::string::npos) << r.out;
+    }
+
+    pack.write("other/a.json", R"({"objects": [{"name": "Lost", "children": [{"name": "Hand",
+        "components": [{"type": "NeedsTarget", "target": "Lost"}]}]}]})");
+    r = run({"check", pack.path()});
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
 TEST(CommandLine, CheckReadsThePacksOwnScripts) {
     test::PackFolder pack;
     writeProbePack(pack);
@@ -239,7 +299,7 @@ TEST(CommandLine, ScriptsCallOperationsOfSceneObjectsAndComponents) {
         {"at": 0.5, "do": "call", "target": {"object": "Probe", "type": "AppProbe"}, "op": "SetEnabled", "arg": false},
         {"at": 0.75, "do": "call", "target": {"object": "Nobody"}, "op": "SetActive", "arg": true}])");
     auto r = run({"run", pack.path(), "--script", pack.path() + "/script.json", "--seconds", "1"});
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, 1) << r.err; // the error line of the missing object
     EXPECT_NE(r.out.find("frames 29"), std::string::npos)
         << r.out; // updates stop with the frame at 0.5
     EXPECT_NE(r.out.find("[    0.750] ERROR script: no active scene object at path 'Nobody'"),
