@@ -110,6 +110,14 @@ bool ArRuntime::report(std::string_view target, TrackableStatus status) {
     return true;
 }
 
+void ArRuntime::reportPose(std::string_view target, const TargetPose& pose) {
+    if (!tracker_->isRunning() || !tracker_->findActive(target))
+        return;
+    for (auto& b : targetsNamed(world_, target, false))
+        if (b && b->isActiveAndEnabled() && isFound(b->status()))
+            b->setPose(pose);
+}
+
 std::vector<const Trackable*> ArRuntime::activeTargets() const {
     return tracker_->activeTargets();
 }

@@ -83,6 +83,7 @@ public:
 
     // TrackingSink.
     bool report(std::string_view target, TrackableStatus status) override;
+    void reportPose(std::string_view target, const TargetPose& pose) override;
     std::vector<const Trackable*> activeTargets() const override;
     bool cameraActive() const override { return activeCameras_ > 0; }
 

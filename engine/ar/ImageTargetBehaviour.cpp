@@ -9,6 +9,8 @@ void ImageTargetBehaviour::setStatus(TrackableStatus status) {
         return;
     TrackableStatus previous = status_;
     status_ = status;
+    if (!isFound(status))
+        pose_ = {};
     statusChanged.invoke(previous, status);
 }
 

@@ -20,6 +20,10 @@ public:
 
     const std::string& trackableName() const { return targetName; }
     TrackableStatus status() const { return status_; }
+    // Where the camera sees the target while it is found (invalid when the status came
+    // from a source without a picture, and once the target is lost).
+    const TargetPose& pose() const { return pose_; }
+    void setPose(const TargetPose& pose) { pose_ = pose; }
     CallbackList<TrackableStatus, TrackableStatus> statusChanged;
 
     // Sets the status, notifying when it changes. Called by the runtime.
@@ -30,6 +34,7 @@ public:
 
 private:
     TrackableStatus status_ = TrackableStatus::NoPose;
+    TargetPose pose_;
     bool detached_ = false;
 };
 

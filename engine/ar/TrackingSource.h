@@ -5,10 +5,11 @@
 // image-target components, which notify only real changes, so a source may report
 // the same status every frame.
 //
-// A camera detector is one more source: it opens the camera in open() (failing
-// initialisation with a reason when it cannot), matches the active targets' images
-// (TrackingSink::activeTargets gives their files and printed widths) while an AR
-// camera component is enabled, and reports what it sees.
+// The camera source (engine/ar/vision/CameraTrackingSource.h) is one more source: it
+// opens its input in open() (failing initialisation with a reason when it cannot),
+// matches the active targets' images (TrackingSink::activeTargets gives their files
+// and printed widths) while an AR camera component is enabled, and reports what it
+// sees with the pose of each found target.
 
 #include "engine/ar/ArTypes.h"
 
@@ -31,6 +32,8 @@ public:
     // False when no active dataset holds a target of that name (or the tracker is
     // not running); the report is then dropped.
     virtual bool report(std::string_view target, TrackableStatus status) = 0;
+    // Where a camera source sees a found target (reported after its status).
+    virtual void reportPose(std::string_view /*target*/, const TargetPose& /*pose*/) {}
     virtual std::vector<const Trackable*> activeTargets() const = 0;
     // An enabled AR camera component is in the scene.
     virtual bool cameraActive() const = 0;
