@@ -1,0 +1,69 @@
+// What the camera adds to the roomquest command line: --camera and --camera-fps on
+// run and play.
+
+#include "engine/ar/ArRuntime.h"
+#include "engine/ar/vision/CameraTrackingSource.h"
+#include "engine/content/CommandLine.h"
+#include "engine/scene/World.h"
+
+namespace engine::ar::vision {
+
+namespace {
+
+using content::Session;
+
+std::string checkCamera(const std::string& v) {
+    if (v == "auto" || v == "none")
+        return {};
+    std::string error;
+    return parseCameraSpec(v, error) ? std::string() : error;
+}
+
+void applyCamera(Session& s, const std::string& v) {
+    if (v == "none")
+        return;
+    Log& log = s.world.log();
+    CameraSpec spec;
+    if (v == "auto") {
+        auto device = firstWorkingCamera();
+        if (!device) {
+            log.info("roomquest: camera auto: no camera device gives a picture; the targets "
+                     "come from the other sources");
+            return;
+        }
+        spec.device = *device;
+    } else {
+        std::string error;
+        spec = *parseCameraSpec(v, error);
+    }
+    if (auto fps = s.args->option("--camera-fps"))
+        spec.rate = std::stod(*fps);
+    log.info(cat("roomquest: camera: the ", spec.describe(), " (opens when AR starts)"));
+    runtime(s.world).addSource(std::make_unique<CameraTrackingSource>(spec));
+}
+
+[[maybe_unused]] const bool registered = [] {
+    content::registerOption(
+        {.name = "--camera",
+         .value = "auto|N|FILE|DIR|none",
+         .help = "what the AR camera looks at for the printed targets: camera device N\n"
+                 "(/dev/videoN), a video file, a folder of pictures (name order), auto (the\n"
+                 "first camera device that gives a picture, else none) or none (the targets\n"
+                 "come only from the script or the keyboard)",
+         .commands = {"run", "play"},
+         .defaultValue = "none",
+         .check = checkCamera,
+         .afterLoad = applyCamera});
+    content::registerOption(
+        {.name = "--camera-fps",
+         .value = "F",
+         .help = "frames a second of a --camera video or folder (default: the video's\n"
+                 "own rate, 30 for a folder); frames follow the run's clock",
+         .commands = {"run", "play"},
+         .check = [](const std::string& v) { return content::checkNumber(v, 0.1, 1000); }});
+    return true;
+}();
+
+} // namespace
+
+} // namespace engine::ar::vision

@@ -1,0 +1,75 @@
+#pragma once
+// The camera as a tracking source: pictures from a camera device, a video file or a
+// folder (FrameInput), the active targets recognised and followed in them
+// (VisionPipeline), and each target reported detected -> tracked -> extended tracked
+// -> lost with its pose as it enters, stays in and leaves the view.
+//
+// The input opens with the runtime (a camera or file that cannot open fails the
+// runtime's initialisation with the reason). Pictures are taken on the world's clock,
+// so the headless runner sees the same frames on every run. The targets' images are
+// described once, when they first become active, and kept for the run (an image that
+// changed on disk is described again); an image that cannot be read is an error line
+// and a weak one a warning, and the other targets and sources go on. When a video or
+// folder ends, the view is empty, every target is lost, and the other sources go on.
+// Nothing is looked for while no AR camera component is enabled.
+
+#include "engine/ar/TrackingSource.h"
+#include "engine/ar/vision/FrameInput.h"
+#include "engine/ar/vision/VisionPipeline.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::ar::vision {
+
+class CameraTrackingSource : public TrackingSource {
+public:
+    explicit CameraTrackingSource(CameraSpec spec, PipelineSettings settings = {});
+    ~CameraTrackingSource() override;
+
+    // The world's camera source, when one was added.
+    static CameraTrackingSource* find(World& world);
+
+    const char* name() const override { return "camera"; }
+    bool open(TrackingSink& sink, std::string& error) override;
+    void close() override;
+    void update(TrackingSink& sink, float dt) override;
+
+    const CameraSpec& spec() const { return spec_; }
+    // The last picture taken (empty before the first and after the input ended).
+    const FrameImage& picture() const { return picture_; }
+    struct Seen {
+        std::string name;
+        TrackableStatus status;
+        TargetPose pose;
+    };
+    // The targets found in the last picture.
+    std::vector<Seen> seen() const;
+    bool ended() const { return ended_; }
+    const VisionPipeline& pipeline() const { return pipeline_; }
+
+private:
+    void syncTargets(TrackingSink& sink);
+    void reportAll(TrackingSink& sink);
+
+    CameraSpec spec_;
+    VisionPipeline pipeline_;
+    std::unique_ptr<FrameInput> input_;
+    double time_ = 0;
+    bool ended_ = false;
+    FrameImage picture_;
+    std::vector<std::string> targetNames_; // in the pipeline's order
+    std::vector<int> targetIds_;           // the trackables' ids, to notice a change
+    std::vector<char> reportedFound_;
+    struct Described {
+        long long stamp = 0;
+        uintmax_t size = 0;
+        bool readable = false;
+        TargetModel model;
+    };
+    std::map<std::string, Described> described_; // by image path
+};
+
+} // namespace engine::ar::vision

@@ -1,0 +1,51 @@
+#pragma once
+// One index over the binary descriptors of every target: locality-sensitive hashing
+// by bit sampling. Each of its tables keys a descriptor by a fixed choice of a few of
+// its 256 bits, so that descriptors a few bits apart mostly share a bucket in some
+// table; a query computes the Hamming distance only to the rows of its buckets. The
+// buckets are flat arrays, so a query costs a few cache lines a table (the general
+// hash-map LSH of the usual matcher libraries spends most of a frame's time in its
+// map look-ups). The bit choices come from a fixed seed: the same descriptors make
+// the same index on every run.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine::ar::vision {
+
+class DescriptorIndex {
+public:
+    struct Settings {
+        int tables = 12;
+        int keyBits = 11;
+    };
+    DescriptorIndex() : DescriptorIndex(Settings{}) {}
+    explicit DescriptorIndex(Settings settings);
+
+    // `rows` descriptors of 32 bytes, one after the other.
+    void build(const uint8_t* descriptors, size_t rows);
+    size_t size() const { return rows_; }
+
+    struct Neighbours {
+        int best = -1, second = -1; // rows; -1 when none
+        int bestDistance = 256, secondDistance = 256;
+    };
+    // The two nearest rows found for a 32-byte descriptor, the second one of another
+    // group than the best when `group` (a group per row) is given.
+    Neighbours nearest(const uint8_t* descriptor, const std::vector<int>* group = nullptr) const;
+
+private:
+    Settings settings_;
+    size_t rows_ = 0;
+    std::vector<uint64_t> data_;               // 4 words a row
+    std::vector<std::vector<uint16_t>> bits_;  // per table, the sampled bit numbers
+    std::vector<std::vector<uint32_t>> start_; // per table, 2^keyBits + 1 bucket starts
+    std::vector<std::vector<uint32_t>> members_;
+    mutable std::vector<uint32_t> seen_;
+    mutable uint32_t stamp_ = 0;
+
+    uint32_t key(int table, const uint64_t* words) const;
+};
+
+} // namespace engine::ar::vision

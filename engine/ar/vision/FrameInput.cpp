@@ -1,0 +1,320 @@
+#include "engine/ar/vision/FrameInput.h"
+
+#include "engine/core/Log.h"
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/videoio.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace engine::ar::vision {
+
+namespace {
+
+constexpr double kDefaultRate = 30.0;
+
+void copyFrame(const cv::Mat& m, FrameImage& out) {
+    out.width = m.cols;
+    out.height = m.rows;
+    out.channels = m.channels();
+    out.pixels.resize(m.total() * m.elemSize());
+    if (m.isContinuous()) {
+        std::memcpy(out.pixels.data(), m.data, out.pixels.size());
+        return;
+    }
+    size_t row = size_t(m.cols) * m.elemSize();
+    for (int y = 0; y < m.rows; ++y)
+        std::memcpy(out.pixels.data() + y * row, m.ptr(y), row);
+}
+
+// The frame index at `time` for `rate` frames a second (a hair of slack so that a
+// clock stepping exactly 1/rate lands on each frame, not just before it).
+long frameIndex(double time, double rate) {
+    return time < 0 ? 0 : long(std::floor(time * rate + 1e-6));
+}
+
+// Why a file cannot be opened for reading, or "".
+std::string unreadable(const std::string& path, const char* what) {
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+        return cat("no ", what, " ", path, " (no such file)");
+    if (::access(path.c_str(), R_OK) != 0)
+        return cat("the ", what, " ", path, " cannot be read (permission denied)");
+    return {};
+}
+
+class DeviceInput : public FrameInput {
+public:
+    explicit DeviceInput(int device) : device_(device) {}
+    ~DeviceInput() override {
+        stop_ = true;
+        if (reader_.joinable())
+            reader_.join();
+    }
+
+    bool open(std::string& error) override {
+        std::string node = cat("/dev/video", device_);
+        std::error_code ec;
+        if (!fs::exists(node, ec)) {
+            error = cat("no camera: there is no camera device ", device_, " (", node, ")");
+            return false;
+        }
+        if (::access(node.c_str(), R_OK | W_OK) != 0) {
+            error = cat("no permission to use the camera ", node,
+                        " (the user needs to be in the group that owns it, usually 'video')");
+            return false;
+        }
+        if (!capture_.open(device_, cv::CAP_V4L2) || !capture_.isOpened()) {
+            error = cat("the camera ", node, " did not open (busy, or not a capture device)");
+            return false;
+        }
+        capture_.set(cv::CAP_PROP_FRAME_WIDTH, 640);
+        capture_.set(cv::CAP_PROP_FRAME_HEIGHT, 480);
+        reader_ = std::thread([this] { read(); });
+        return true;
+    }
+
+    FrameResult frameAt(double /*time*/, FrameImage& out) override {
+        std::lock_guard lock(mutex_);
+        if (failed_ && latestSeq_ == givenSeq_)
+            return FrameResult::Ended;
+        if (latestSeq_ == givenSeq_)
+            return FrameResult::Same;
+        givenSeq_ = latestSeq_;
+        out = latest_;
+        return FrameResult::New;
+    }
+
+    std::string takeWarning() override {
+        std::lock_guard lock(mutex_);
+        return std::exchange(warning_, {});
+    }
+
+private:
+    void read() {
+        cv::Mat frame;
+        int failures = 0;
+        while (!stop_) {
+            if (!capture_.read(frame) || frame.empty()) {
+                // A camera that gives nothing for a couple of seconds has gone.
+                if (++failures > 60) {
+                    std::lock_guard lock(mutex_);
+                    failed_ = true;
+                    warning_ = cat("the camera /dev/video", device_, " stopped giving pictures");
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                continue;
+            }
+            failures = 0;
+            std::lock_guard lock(mutex_);
+            copyFrame(frame, latest_);
+            ++latestSeq_;
+        }
+    }
+
+    int device_;
+    cv::VideoCapture capture_;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    FrameImage latest_;
+    long latestSeq_ = 0, givenSeq_ = 0;
+    bool failed_ = false;
+};
+
+class VideoInput : public FrameInput {
+public:
+    VideoInput(std::string path, double rate) : path_(std::move(path)), rate_(rate) {}
+
+    bool open(std::string& error) override {
+        if (error = unreadable(path_, "video file"); !error.empty())
+            return false;
+        // FFmpeg reads every common container; the built-in reader takes Motion-JPEG
+        // files when FFmpeg is missing.
+        if ((!capture_.open(path_, cv::CAP_FFMPEG) || !capture_.isOpened()) &&
+            (!capture_.open(path_, cv::CAP_OPENCV_MJPEG) || !capture_.isOpened())) {
+            error = cat("the video file ", path_, " cannot be read (not a video, or a format ",
+                        "this build cannot decode)");
+            return false;
+        }
+        if (rate_ <= 0) {
+            double own = capture_.get(cv::CAP_PROP_FPS);
+            rate_ = own > 0 && own < 1000 ? own : kDefaultRate;
+        }
+        return true;
+    }
+
+    FrameResult frameAt(double time, FrameImage& out) override {
+        if (ended_)
+            return FrameResult::Ended;
+        long want = frameIndex(time, rate_);
+        if (want <= at_)
+            return FrameResult::Same;
+        // Frames the clock stepped over are decoded past, not shown.
+        while (at_ + 1 < want) {
+            if (!capture_.grab())
+                return end();
+            ++at_;
+        }
+        cv::Mat frame;
+        if (!capture_.read(frame) || frame.empty())
+            return end();
+        ++at_;
+        copyFrame(frame, out);
+        return FrameResult::New;
+    }
+
+private:
+    FrameResult end() {
+        ended_ = true;
+        warning_ = cat("the video ", path_, " ended after ", at_ + 1, " frames");
+        return FrameResult::Ended;
+    }
+
+    std::string path_;
+    double rate_;
+    cv::VideoCapture capture_;
+    long at_ = -1;
+    bool ended_ = false;
+};
+
+bool isPictureFile(const fs::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    static const char* kinds[] = {".png", ".jpg", ".jpeg", ".bmp",  ".ppm",
+                                  ".pgm", ".pnm", ".tif",  ".tiff", ".webp"};
+    return std::any_of(std::begin(kinds), std::end(kinds), [&](const char* k) { return ext == k; });
+}
+
+class FolderInput : public FrameInput {
+public:
+    FolderInput(std::string path, double rate)
+        : path_(std::move(path)), rate_(rate > 0 ? rate : kDefaultRate) {}
+
+    bool open(std::string& error) override {
+        std::error_code ec;
+        if (::access(path_.c_str(), R_OK | X_OK) != 0) {
+            error = cat("the folder ", path_, " cannot be read (permission denied)");
+            return false;
+        }
+        for (auto& e : fs::directory_iterator(path_, ec))
+            if (e.is_regular_file(ec) && isPictureFile(e.path()))
+                files_.push_back(e.path().string());
+        if (ec) {
+            error = cat("the folder ", path_, " cannot be read: ", ec.message());
+            return false;
+        }
+        if (files_.empty()) {
+            error = cat("the folder ", path_, " holds no picture files (PNG, JPEG, ...)");
+            return false;
+        }
+        std::sort(files_.begin(), files_.end());
+        return true;
+    }
+
+    FrameResult frameAt(double time, FrameImage& out) override {
+        long want = frameIndex(time, rate_);
+        if (want >= long(files_.size())) {
+            if (!ended_) {
+                ended_ = true;
+                warning_ = cat("the last of the ", files_.size(), " pictures of ", path_,
+                               " has been shown");
+            }
+            return FrameResult::Ended;
+        }
+        if (want == at_)
+            return FrameResult::Same;
+        at_ = want;
+        cv::Mat frame = cv::imread(files_[size_t(want)], cv::IMREAD_COLOR);
+        if (frame.empty()) {
+            warning_ = cat("cannot read the picture ", files_[size_t(want)], "; the view is empty");
+            out = {};
+            return FrameResult::New;
+        }
+        copyFrame(frame, out);
+        return FrameResult::New;
+    }
+
+private:
+    std::string path_;
+    double rate_;
+    std::vector<std::string> files_;
+    long at_ = -1;
+    bool ended_ = false;
+};
+
+} // namespace
+
+std::string CameraSpec::describe() const {
+    switch (kind) {
+    case Kind::Device:
+        return cat("camera /dev/video", device);
+    case Kind::Video:
+        return cat("video ", path);
+    case Kind::Folder:
+        return cat("pictures of ", path);
+    }
+    return {};
+}
+
+std::optional<CameraSpec> parseCameraSpec(const std::string& text, std::string& error) {
+    CameraSpec spec;
+    if (text.empty()) {
+        error = "give a camera number, a video file or a folder of pictures";
+        return std::nullopt;
+    }
+    if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        if (text.size() > 3) {
+            error = cat("no camera device has the number ", text);
+            return std::nullopt;
+        }
+        spec.device = std::stoi(text);
+        return spec;
+    }
+    std::error_code ec;
+    spec.kind = fs::is_directory(text, ec) ? CameraSpec::Kind::Folder : CameraSpec::Kind::Video;
+    spec.path = text;
+    return spec;
+}
+
+std::unique_ptr<FrameInput> makeFrameInput(const CameraSpec& spec) {
+    switch (spec.kind) {
+    case CameraSpec::Kind::Device:
+        return std::make_unique<DeviceInput>(spec.device);
+    case CameraSpec::Kind::Video:
+        return std::make_unique<VideoInput>(spec.path, spec.rate);
+    case CameraSpec::Kind::Folder:
+        return std::make_unique<FolderInput>(spec.path, spec.rate);
+    }
+    return nullptr;
+}
+
+std::optional<int> firstWorkingCamera() {
+    for (int n = 0; n < 10; ++n) {
+        std::string node = cat("/dev/video", n);
+        std::error_code ec;
+        if (!fs::exists(node, ec) || ::access(node.c_str(), R_OK | W_OK) != 0)
+            continue;
+        cv::VideoCapture probe(n, cv::CAP_V4L2);
+        cv::Mat frame;
+        if (probe.isOpened() && probe.read(frame) && !frame.empty())
+            return n;
+    }
+    return std::nullopt;
+}
+
+} // namespace engine::ar::vision

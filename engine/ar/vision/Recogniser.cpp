@@ -1,0 +1,134 @@
+#include "engine/ar/vision/Recogniser.h"
+
+#include "engine/ar/vision/DescriptorIndex.h"
+
+#include <opencv2/features2d.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::ar::vision {
+
+struct Recogniser::Impl {
+    RecogniserSettings settings;
+    std::vector<const TargetModel*> models;
+    cv::Mat descriptors; // every target's rows, one after the other
+    std::vector<int> rowTarget;
+    std::vector<int> rowPoint;
+    cv::Ptr<cv::ORB> orb;
+    DescriptorIndex index;
+};
+
+Recogniser::Recogniser(RecogniserSettings settings) : impl_(std::make_unique<Impl>()) {
+    impl_->settings = settings;
+    // Three pyramid levels in the frame: the targets' own pyramids cover prints seen
+    // smaller than their working size.
+    impl_->orb =
+        cv::ORB::create(settings.frameFeatures, 1.2f, 3, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 20);
+}
+
+Recogniser::~Recogniser() = default;
+
+const std::vector<const TargetModel*>& Recogniser::targets() const {
+    return impl_->models;
+}
+
+void Recogniser::setTargets(std::vector<const TargetModel*> models) {
+    Impl& m = *impl_;
+    m.models = std::move(models);
+    m.rowTarget.clear();
+    m.rowPoint.clear();
+    size_t rows = 0;
+    for (auto* t : m.models)
+        rows += t->size();
+    m.descriptors.create(int(rows), kDescriptorBytes, CV_8U);
+    size_t row = 0;
+    for (size_t i = 0; i < m.models.size(); ++i) {
+        const TargetModel& t = *m.models[i];
+        if (t.size())
+            std::memcpy(m.descriptors.ptr(int(row)), t.descriptors.data(),
+                        t.size() * kDescriptorBytes);
+        for (size_t p = 0; p < t.size(); ++p) {
+            m.rowTarget.push_back(int(i));
+            m.rowPoint.push_back(int(p));
+        }
+        row += t.size();
+    }
+    m.index.build(m.descriptors.ptr(), rows);
+}
+
+std::vector<Detection> Recogniser::detect(const cv::Mat& grey, const std::vector<char>& skip,
+                                          const std::vector<Quad>& exclude) {
+    Impl& m = *impl_;
+    std::vector<Detection> found;
+    if (!m.index.size() || grey.empty())
+        return found;
+    cv::Mat mask;
+    if (!exclude.empty()) {
+        mask = cv::Mat(grey.size(), CV_8U, cv::Scalar(255));
+        for (const Quad& q : exclude) {
+            cv::Point pts[4];
+            for (int i = 0; i < 4; ++i)
+                pts[i] = cv::Point(cvRound(q[i][0]), cvRound(q[i][1]));
+            cv::fillConvexPoly(mask, pts, 4, cv::Scalar(0));
+        }
+    }
+    std::vector<cv::KeyPoint> keys;
+    cv::Mat desc;
+    m.orb->detectAndCompute(grey, mask, keys, desc);
+    if (keys.size() < size_t(m.settings.minInliers))
+        return found;
+    // Matches grouped by target. The ratio test compares the nearest row with the
+    // nearest of another target, so that a point repeated in one target's pyramid
+    // does not rule itself out.
+    std::vector<std::vector<std::pair<int, int>>> byTarget(m.models.size()); // (frame key, row)
+    for (int k = 0; k < desc.rows; ++k) {
+        auto n = m.index.nearest(desc.ptr(k), &m.rowTarget);
+        if (n.best < 0 || n.bestDistance > m.settings.maxDistance)
+            continue;
+        if (n.second >= 0 && n.bestDistance > m.settings.ratio * n.secondDistance)
+            continue;
+        int t = m.rowTarget[n.best];
+        if (size_t(t) < skip.size() && skip[t])
+            continue;
+        byTarget[t].emplace_back(k, n.best);
+    }
+
+    std::vector<int> order;
+    for (size_t t = 0; t < byTarget.size(); ++t)
+        if (byTarget[t].size() >= size_t(m.settings.minInliers))
+            order.push_back(int(t));
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return byTarget[a].size() > byTarget[b].size(); });
+
+    std::vector<Point> from, to;
+    std::vector<unsigned char> inliers;
+    for (int t : order) {
+        const TargetModel& model = *m.models[t];
+        from.clear();
+        to.clear();
+        for (auto [key, row] : byTarget[t]) {
+            from.push_back(model.points[m.rowPoint[row]]);
+            to.push_back({keys[key].pt.x, keys[key].pt.y});
+        }
+        Detection d;
+        if (!fitHomography(from, to, m.settings.tolerance, d.homography, inliers))
+            continue;
+        for (size_t i = 0; i < from.size(); ++i)
+            if (inliers[i]) {
+                d.modelPoints.push_back(from[i]);
+                d.framePoints.push_back(to[i]);
+            }
+        if (d.modelPoints.size() < size_t(m.settings.minInliers))
+            continue;
+        d.corners = cornersOf(d.homography, float(model.width), float(model.height));
+        if (!plausibleQuad(d.corners, grey.cols, grey.rows))
+            continue;
+        d.target = t;
+        found.push_back(std::move(d));
+    }
+    return found;
+}
+
+} // namespace engine::ar::vision

@@ -1,0 +1,42 @@
+#pragma once
+// What the recogniser knows of one target image: its keypoints and their binary
+// descriptors, described once from the image at a working size. Points are in the
+// working image's pixels; `scale` takes the file's own pixels there.
+
+#include "engine/ar/vision/Frame.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine::ar::vision {
+
+inline constexpr int kDescriptorBytes = 32;
+
+struct TargetModel {
+    std::string name;
+    // The image file's size in pixels.
+    int imageWidth = 0;
+    int imageHeight = 0;
+    // Working size and the factor from the file's pixels to it.
+    int width = 0;
+    int height = 0;
+    double scale = 1.0;
+    std::vector<std::array<float, 2>> points;
+    std::vector<uint8_t> descriptors; // kDescriptorBytes a point
+
+    size_t size() const { return points.size(); }
+};
+
+// Fewer features than this and a target is hard to find; it is reported as weak.
+inline constexpr size_t kWeakTargetFeatures = 80;
+
+// Describes a picture (grey or colour). Never fails: a blank picture has no points.
+TargetModel describeTarget(const std::string& name, const FrameView& image);
+
+// Reads and describes an image file; false with the reason when it cannot be read.
+bool describeTargetFile(const std::string& name, const std::string& path, TargetModel& out,
+                        std::string& error);
+
+} // namespace engine::ar::vision

@@ -1,0 +1,163 @@
+#include "engine/ar/vision/VisionPipeline.h"
+
+#include "engine/ar/vision/Grey.h"
+#include "engine/ar/vision/PointTracker.h"
+
+#include <opencv2/core.hpp>
+
+namespace engine::ar::vision {
+
+struct VisionPipeline::Found : TrackedTarget {
+    bool following = false; // its points fit in the last frame
+    bool fresh = false;     // found by the recogniser in this frame, after being lost
+    double lastSeen = 0;
+};
+
+struct VisionPipeline::Impl {
+    explicit Impl(const RecogniserSettings& s) : recogniser(s) {}
+    Recogniser recogniser;
+    PointTracker tracker;
+    std::vector<std::unique_ptr<Found>> found; // per target, null while lost
+};
+
+VisionPipeline::VisionPipeline(PipelineSettings settings)
+    : settings_(settings), impl_(std::make_unique<Impl>(settings.recogniser)) {}
+
+VisionPipeline::~VisionPipeline() = default;
+
+void VisionPipeline::setTargets(std::vector<TargetModel> models) {
+    models_ = std::move(models);
+    states_.assign(models_.size(), {});
+    impl_->found.clear();
+    impl_->found.resize(models_.size());
+    impl_->tracker.reset();
+    std::vector<const TargetModel*> pointers;
+    for (auto& m : models_)
+        pointers.push_back(&m);
+    impl_->recogniser.setTargets(std::move(pointers));
+}
+
+void VisionPipeline::loseAll() {
+    for (size_t i = 0; i < models_.size(); ++i) {
+        impl_->found[i].reset();
+        publish(i, TrackableStatus::NoPose, nullptr, 0, 0);
+    }
+    impl_->tracker.reset();
+}
+
+void VisionPipeline::publish(size_t target, TrackableStatus status, const Found* found, int w,
+                             int h) {
+    TargetState& s = states_[target];
+    s.status = status;
+    if (!found) {
+        s.pose = {};
+        return;
+    }
+    const TargetModel& m = models_[target];
+    s.pose.valid = true;
+    s.pose.homography = scaledSource(found->homography, m.scale);
+    Quad file = cornersOf(s.pose.homography, float(m.imageWidth), float(m.imageHeight));
+    for (int i = 0; i < 4; ++i)
+        s.pose.corners[i] = file[i];
+    s.pose.frameWidth = w;
+    s.pose.frameHeight = h;
+}
+
+void VisionPipeline::process(const FrameView& frame, double time) {
+    ++frames_;
+    Impl& m = *impl_;
+    cv::Mat grey;
+    toGrey(frame, grey);
+    if (grey.empty()) {
+        // An empty view: nothing can be followed, extended targets run out.
+        for (auto& f : m.found)
+            if (f)
+                f->following = false;
+    }
+
+    // Follow the targets found in the last frame.
+    std::vector<TrackedTarget*> following;
+    std::vector<size_t> followingIndex;
+    for (size_t i = 0; i < m.found.size(); ++i)
+        if (m.found[i] && m.found[i]->following) {
+            following.push_back(m.found[i].get());
+            followingIndex.push_back(i);
+        }
+    bool pyramidBuilt = false;
+    if (!following.empty()) {
+        m.tracker.setFrame(grey);
+        pyramidBuilt = true;
+        std::vector<char> kept;
+        m.tracker.track(grey, following, kept);
+        for (size_t k = 0; k < following.size(); ++k) {
+            Found& f = *m.found[followingIndex[k]];
+            f.following = kept[k];
+            if (kept[k])
+                f.lastSeen = time;
+        }
+    }
+
+    // Whether the recogniser runs on this frame, and what it may skip.
+    bool search = frames_ % settings_.detectEvery == 1 || settings_.detectEvery <= 1;
+    std::vector<char> skip(models_.size(), 0);
+    std::vector<Quad> exclude;
+    for (size_t i = 0; i < m.found.size(); ++i) {
+        Found* f = m.found[i].get();
+        if (!f)
+            continue;
+        bool weak = f->following && f->modelPoints.size() * 2 < f->pointsWhenFound;
+        if (!f->following || weak)
+            search = true;
+        if (f->following && !weak) {
+            skip[i] = 1;
+            exclude.push_back(f->corners);
+        }
+    }
+    if (search && !grey.empty()) {
+        ++recogniserRuns_;
+        for (Detection& d : m.recogniser.detect(grey, skip, exclude)) {
+            auto& slot = m.found[d.target];
+            if (!slot)
+                slot = std::make_unique<Found>();
+            Found& f = *slot;
+            const TargetModel& model = models_[d.target];
+            f.target = d.target;
+            f.width = float(model.width);
+            f.height = float(model.height);
+            f.homography = d.homography;
+            f.corners = d.corners;
+            f.modelPoints = std::move(d.modelPoints);
+            f.framePoints = std::move(d.framePoints);
+            f.pointsWhenFound = f.modelPoints.size();
+            f.fresh = !isFound(states_[d.target].status);
+            f.following = true;
+            f.lastSeen = time;
+        }
+    }
+
+    // Statuses of the targets followed or let go in this frame.
+    bool anyFollowing = false;
+    for (size_t i = 0; i < m.found.size(); ++i) {
+        auto& slot = m.found[i];
+        if (!slot)
+            continue;
+        Found& f = *slot;
+        if (f.following) {
+            anyFollowing = true;
+            publish(i, f.fresh ? TrackableStatus::Detected : TrackableStatus::Tracked, &f,
+                    grey.cols, grey.rows);
+            f.fresh = false;
+        } else if (time - f.lastSeen > settings_.extendedSeconds) {
+            slot.reset();
+            publish(i, TrackableStatus::NoPose, nullptr, 0, 0);
+        } else {
+            publish(i, TrackableStatus::ExtendedTracked, &f, grey.cols, grey.rows);
+        }
+    }
+    if (!anyFollowing)
+        m.tracker.reset();
+    else if (!pyramidBuilt)
+        m.tracker.setFrame(grey);
+}
+
+} // namespace engine::ar::vision

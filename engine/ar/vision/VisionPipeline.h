@@ -1,0 +1,69 @@
+#pragma once
+// Recognition and tracking over a stream of frames, target by target:
+//
+//   lost  --found by the recogniser-->  detected  --followed into the next frame-->
+//   tracked  --its points no longer fit-->  extended tracked (the last pose is kept
+//   while the recogniser looks for it in every frame)  --found again--> tracked
+//                                                      --`extendedSeconds` later--> lost
+//
+// The whole-frame recogniser runs every `detectEvery` frames, and on every frame
+// while a target is extended tracked or a tracked one has lost too many of its
+// points; the other frames only follow the found targets' points. The places of
+// targets tracked well are left out of the recogniser's search.
+
+#include "engine/ar/ArTypes.h"
+#include "engine/ar/vision/Frame.h"
+#include "engine/ar/vision/Recogniser.h"
+#include "engine/ar/vision/TargetModel.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine::ar::vision {
+
+struct PipelineSettings {
+    int detectEvery = 4;
+    double extendedSeconds = 0.5;
+    RecogniserSettings recogniser = {};
+};
+
+struct TargetState {
+    TrackableStatus status = TrackableStatus::NoPose;
+    TargetPose pose; // in the target image file's pixels
+};
+
+class VisionPipeline {
+public:
+    explicit VisionPipeline(PipelineSettings settings = {});
+    ~VisionPipeline();
+    VisionPipeline(const VisionPipeline&) = delete;
+    VisionPipeline& operator=(const VisionPipeline&) = delete;
+
+    // The targets to look for, in the order states() reports them. Every target is
+    // lost again.
+    void setTargets(std::vector<TargetModel> models);
+    const std::vector<TargetModel>& targets() const { return models_; }
+
+    // One frame, taken `time` seconds into the stream (times only grow).
+    void process(const FrameView& frame, double time);
+    // Nothing is in view any more (the input ended or stopped): every target is lost.
+    void loseAll();
+
+    const std::vector<TargetState>& states() const { return states_; }
+    long framesProcessed() const { return frames_; }
+    long recogniserRuns() const { return recogniserRuns_; }
+
+private:
+    struct Found;
+    void publish(size_t target, TrackableStatus status, const Found* found, int w, int h);
+
+    PipelineSettings settings_;
+    std::vector<TargetModel> models_;
+    std::vector<TargetState> states_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    long frames_ = 0;
+    long recogniserRuns_ = 0;
+};
+
+} // namespace engine::ar::vision
