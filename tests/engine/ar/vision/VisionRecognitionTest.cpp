@@ -1,0 +1,183 @@
+// Recognition of targets in whole frames, and following them over a stream of frames.
+
+#include "engine/ar/vision/Grey.h"
+#include "engine/ar/vision/VisionPipeline.h"
+#include "tests/support/VisionCases.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/core.hpp>
+
+using namespace engine::ar;
+using namespace engine::ar::vision;
+
+namespace {
+
+constexpr int kTargets = 8;
+
+struct Targets {
+    std::vector<FrameImage> pictures;
+    std::vector<TargetModel> models;
+    Targets() {
+        for (int i = 0; i < kTargets; ++i) {
+            // Prints of both orientations and proportions.
+            int w = i % 3 == 0 ? 512 : 600, h = i % 3 == 1 ? 420 : 512;
+            pictures.push_back(
+                test::makeTargetPicture(uint32_t(100 + i), w, h, "T" + std::to_string(i)));
+            models.push_back(describeTarget("t" + std::to_string(i), pictures.back().view()));
+        }
+    }
+};
+
+const Targets& targets() {
+    static const Targets t;
+    return t;
+}
+
+std::vector<const TargetModel*> pointers(const std::vector<TargetModel>& models) {
+    std::vector<const TargetModel*> out;
+    for (auto& m : models)
+        out.push_back(&m);
+    return out;
+}
+
+// Every condition: the frames' targets are found where they are, and nothing else is.
+TEST(VisionRecognition, FindsTheRightTargetsUnderEachCondition) {
+    const Targets& t = targets();
+    Recogniser recogniser;
+    recogniser.setTargets(pointers(t.models));
+    test::FrameMaker maker(t.pictures);
+    constexpr int kFrames = 10;
+    test::Score all;
+    for (const auto& c : test::visionCases()) {
+        test::Score score;
+        for (int i = 0; i < kFrames; ++i) {
+            auto frame = test::caseFrame(maker, c, i, kTargets);
+            cv::Mat grey;
+            toGrey(frame.image.view(), grey);
+            std::vector<int> found;
+            std::vector<Quad> corners;
+            for (auto& d : recogniser.detect(grey)) {
+                found.push_back(d.target);
+                corners.push_back(d.corners);
+            }
+            score.add(test::scoreFrame(frame, found, corners));
+        }
+        EXPECT_EQ(score.falseTargets, 0) << c.name;
+        EXPECT_LE(score.misplaced, 1) << c.name;
+        EXPECT_GE(score.rate(), 0.85)
+            << c.name << ": " << score.recognised << " of " << score.expected;
+        all.add(score);
+    }
+    EXPECT_GE(all.rate(), 0.95) << all.recognised << " of " << all.expected;
+}
+
+TEST(VisionRecognition, AFeaturelessPictureHasNoPointsAndIsNeverFound) {
+    FrameImage blank{64, 64, 1, std::vector<uint8_t>(64 * 64, 128)};
+    TargetModel weak = describeTarget("blank", blank.view());
+    EXPECT_EQ(weak.size(), 0u);
+    EXPECT_GT(targets().models[0].size(), kWeakTargetFeatures);
+
+    std::vector<TargetModel> models = {weak, targets().models[0]};
+    Recogniser recogniser;
+    recogniser.setTargets(pointers(models));
+    test::FrameMaker maker({blank, targets().pictures[0]});
+    auto frame = maker.make({{.target = 1, .area = 0.3}}, {}, 1);
+    cv::Mat grey;
+    toGrey(frame.image.view(), grey);
+    auto found = recogniser.detect(grey);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].target, 1);
+}
+
+TEST(VisionGeometry, OnlyConvexUnmirroredPrintsOfASaneSizeArePlausible) {
+    struct Case {
+        const char* what;
+        Quad q;
+        bool plausible;
+    };
+    const Case cases[] = {
+        {"a square", {{{100, 100}, {300, 100}, {300, 300}, {100, 300}}}, true},
+        {"a tilted print", {{{100, 120}, {300, 100}, {280, 300}, {120, 280}}}, true},
+        {"mirrored", {{{100, 100}, {100, 300}, {300, 300}, {300, 100}}}, false},
+        {"crossed", {{{100, 100}, {300, 300}, {300, 100}, {100, 300}}}, false},
+        {"not convex", {{{100, 100}, {300, 100}, {150, 150}, {100, 300}}}, false},
+        {"a speck", {{{100, 100}, {110, 100}, {110, 110}, {100, 110}}}, false},
+        {"a sliver", {{{100, 100}, {500, 100}, {500, 104}, {100, 104}}}, false},
+        {"far bigger than the frame",
+         {{{-3000, -3000}, {3000, -3000}, {3000, 3000}, {-3000, 3000}}},
+         false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plausibleQuad(c.q, 640, 480), c.plausible) << c.what;
+}
+
+// A print comes into view, is held, is partly covered, and leaves.
+TEST(VisionPipelineStatuses, DetectedTrackedExtendedThenLost) {
+    const Targets& t = targets();
+    VisionPipeline pipeline;
+    pipeline.setTargets(t.models);
+    test::FrameMaker maker(t.pictures);
+    const double dt = 1.0 / 30;
+    std::vector<TrackableStatus> seen;
+    std::vector<bool> otherFound;
+    int frame = 0;
+    auto show = [&](const std::vector<test::Placement>& placements, const test::Conditions& c) {
+        auto f = maker.make(placements, c, 7); // one background: a camera held still
+        pipeline.process(f.image.view(), frame++ * dt);
+        TrackableStatus s = pipeline.states()[2].status;
+        if (seen.empty() || seen.back() != s)
+            seen.push_back(s);
+        bool others = false;
+        for (size_t i = 0; i < pipeline.states().size(); ++i)
+            others |= i != 2 && isFound(pipeline.states()[i].status);
+        otherFound.push_back(others);
+    };
+    for (int i = 0; i < 3; ++i)
+        show({}, {});
+    // Held with a slight drift, then a hand covers a third of it.
+    for (int i = 0; i < 20; ++i)
+        show(
+            {{.target = 2, .area = 0.3, .tilt = 20, .turn = 5.0 + i * 0.4, .cx = 0.45 + i * 0.004}},
+            {});
+    for (int i = 0; i < 10; ++i)
+        show({{.target = 2, .area = 0.3, .tilt = 20, .turn = 13, .cx = 0.53}}, {.occlusion = 0.33});
+    long runsWhileHeld = pipeline.recogniserRuns();
+    // Gone: the view is empty for a second.
+    for (int i = 0; i < 30; ++i)
+        show({}, {});
+
+    EXPECT_EQ(seen,
+              (std::vector<TrackableStatus>{
+                  TrackableStatus::NoPose, TrackableStatus::Detected, TrackableStatus::Tracked,
+                  TrackableStatus::ExtendedTracked, TrackableStatus::NoPose}));
+    EXPECT_EQ(std::count(otherFound.begin(), otherFound.end(), true), 0);
+    // The recogniser did not run on every frame the print was followed.
+    EXPECT_LT(runsWhileHeld, 3 + 30 / 2);
+    EXPECT_FALSE(pipeline.states()[2].pose.valid);
+}
+
+TEST(VisionPipelineStatuses, PoseCornersAreInTheImageFilesPixels) {
+    const Targets& t = targets();
+    VisionPipeline pipeline;
+    pipeline.setTargets(t.models);
+    test::FrameMaker maker(t.pictures);
+    auto f = maker.make({{.target = 1, .area = 0.35, .tilt = 30, .turn = 10}}, {}, 3);
+    pipeline.process(f.image.view(), 0);
+    const TargetState& s = pipeline.states()[1];
+    ASSERT_EQ(s.status, TrackableStatus::Detected);
+    ASSERT_TRUE(s.pose.valid);
+    EXPECT_EQ(s.pose.frameWidth, 640);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(s.pose.corners[k][0], f.corners[0][k][0], 6) << k;
+        EXPECT_NEAR(s.pose.corners[k][1], f.corners[0][k][1], 6) << k;
+    }
+    // The homography takes the picture's own far corner to the frame.
+    Point far = apply(s.pose.homography, {float(t.pictures[1].width), float(t.pictures[1].height)});
+    EXPECT_NEAR(far[0], f.corners[0][2][0], 6);
+    EXPECT_NEAR(far[1], f.corners[0][2][1], 6);
+
+    pipeline.loseAll();
+    EXPECT_EQ(pipeline.states()[1].status, TrackableStatus::NoPose);
+}
+
+} // namespace
