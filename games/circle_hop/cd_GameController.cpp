@@ -85,6 +85,12 @@ int cd_GameController::indexOf(const cd_CircleController* circle) const {
 // ---- set-up ----
 
 void cd_GameController::Init() {
+    if (!initialised_)
+        for (auto& circle : circleList) {
+            engine::SpriteRenderer* centre = circle ? circle->centerRenderer.get() : nullptr;
+            centreColours_.push_back(centre ? centre->color : engine::Color{1, 1, 1, 1});
+        }
+    initialised_ = true;
     enableInput = true;
     timeIsUp_ = false;
     if (engine::TrailRenderer* trail = trailBall.get())
@@ -159,8 +165,37 @@ void cd_GameController::UpdateNextCircleLineCircleListe() {
 }
 
 void cd_GameController::StartGame() {
+    if (!initialised_)
+        Init();
+    if (played_) {
+        // Another game on this board: the course as it began.
+        for (size_t i = 0; i < circleList.size() && i < centreColours_.size(); ++i)
+            if (cd_CircleController* circle = circleList[i].get())
+                if (engine::SpriteRenderer* centre = circle->centerRenderer.get())
+                    centre->color = centreColours_[i];
+        ballIsMoving = false;
+        stopMovingBall = false;
+        winCount = 0;
+        if (m_GameManager)
+            m_GameManager->timeSecoundSpend = 0;
+        Init();
+    }
+    played_ = true;
     startRoutine(TimeCounter());
     isGameStarted = true;
+}
+
+void cd_GameController::QuitGame() {
+    if (!isGameStarted || !enableInput)
+        return; // not running, or its result is known
+    stopAllRoutines();
+    isGameStarted = false;
+    enableInput = false;
+    ballIsMoving = false;
+    if (m_GameManager)
+        m_GameManager->timeSecoundSpend = 0;
+    world().log().info(
+        engine::cat(kType, " '", object().name(), "': the game was left, no result"));
 }
 
 engine::Routine cd_GameController::TimeCounter() {
@@ -426,6 +461,7 @@ ROOMQUEST_REGISTER(game::cd_GameController, "cd_GameController") {
     t.field("tutorial", &G::tutorial);
     t.op("Init", &G::Init);
     t.op("StartGame", &G::StartGame);
+    t.op("QuitGame", &G::QuitGame);
     t.op("NextListedCircle", &G::NextListedCircle);
     t.op("NextCircle", &G::NextCircle);
     t.op("BallHitCircleBorder", &G::BallHitCircleBorder);

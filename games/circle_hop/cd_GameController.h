@@ -27,7 +27,11 @@
 //   game is already lost);
 // - disabling the component (or hiding its object) stops its routines, the clock
 //   among them; enabled again while its game still runs, it goes on where it stood:
-//   the ball back on its circle, no flight under way, the clock counting again.
+//   the ball back on its circle, no flight under way, the clock counting again;
+// - QuitGame ends a running game without a result (the players left it), and a
+//   StartGame after a game (ended or left) plays afresh: the course's circles as they
+//   began, the ball on the first one, the clock full. StartGame may come before the
+//   board's first frame: the board is set up first.
 
 #include "engine/core/Math.h"
 #include "engine/routines/Routine.h"
@@ -97,7 +101,13 @@ public:
     void SpawnCircle();
     engine::Routine TimeCounter();
 
-    void start() override { Init(); }
+    // Ends the running game without a result.
+    void QuitGame();
+
+    void start() override {
+        if (!initialised_)
+            Init();
+    }
     void update() override { CheckTap(); }
     void onEnable() override;
     void onDisable() override { stopAllRoutines(); }
@@ -112,6 +122,11 @@ private:
 
     // The time ran out: a late arrival no longer wins.
     bool timeIsUp_ = false;
+    bool initialised_ = false;
+    // A game was started since the board was set up.
+    bool played_ = false;
+    // The centre colour of each circle of circleList as the board began.
+    std::vector<engine::Color> centreColours_;
 };
 
 } // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/content/Registry.h"
 #include "engine/scene/World.h"
+#include "engine/ui/DragAndDropCell.h"
+#include "engine/ui/DragAndDropItem.h"
 #include "engine/ui/Text.h"
 #include "framework/variables/BoolVariable.h"
 #include "framework/variables/WiringError.h"
@@ -29,6 +31,7 @@ void mm_GameController::Init() {
     m_PawnManager->pawnToFindList = pawnToFindList;
     m_PawnManager->Init();
     stopAllRoutines();
+    initialised_ = true;
     started_ = ended_ = rowPending_ = false;
 }
 
@@ -52,11 +55,35 @@ void mm_GameController::end(const char* how) {
 void mm_GameController::StartGame() {
     if (!m_PawnManager)
         return logWiringError(*this, kType, "m_PawnManager is not set");
+    if (!initialised_) {
+        Init();
+    } else if (started_ && ended_) {
+        // Another game on this board: empty rows and a new code.
+        for (auto& row : rowList)
+            if (engine::SceneObject* r = row.get())
+                for (engine::DragAndDropItem* item : engine::DragAndDropItem::itemsBelow(*r))
+                    world().destroyImmediate(&item->object());
+        m_PawnManager->timeSecondSpend = 0;
+        Init();
+    }
     // One timer a game: a second start does not make the time run twice as fast.
     stopRoutine(timer_);
     started_ = true;
     timer_ = startRoutine(TimeCounter());
     setFlag(m_PawnManager->canDrag, true);
+}
+
+void mm_GameController::QuitGame() {
+    if (!started_ || ended_)
+        return;
+    stopAllRoutines();
+    ended_ = true;
+    rowPending_ = false;
+    m_PawnManager->timeSecondSpend = 0;
+    setFlag(m_PawnManager->canDrag, false);
+    setFlag(m_PawnManager->canCheck, false);
+    world().log().info(
+        engine::cat(kType, " '", object().name(), "': the game was left, no result"));
 }
 
 void mm_GameController::Check() {
@@ -138,6 +165,7 @@ ROOMQUEST_REGISTER(game::mm_GameController, "mm_GameController") {
     t.field("txt_time", &G::txt_time);
     t.op("Init", &G::Init);
     t.op("StartGame", &G::StartGame);
+    t.op("QuitGame", &G::QuitGame);
     t.op("Check", &G::Check);
     t.op("UpdateUI", &G::UpdateUI);
 }

@@ -9,6 +9,11 @@
 // the dragging. A board closed mid-game (its object deactivated, which stops the
 // timer and the pause) goes on when it is shown again. A check looks at the row again before it
 // runs: a pawn taken out of a full row since the last drop leaves the check refused.
+//
+// QuitGame ends a running game without a result (the players left it). A StartGame
+// after a game (ended or left) plays afresh: the pawns dropped on the rows are taken
+// away and a new code is drawn. StartGame may come before the board's first frame (the
+// board is set up first).
 
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
@@ -37,13 +42,18 @@ public:
 
     void Init();
     void StartGame();
+    // Ends the running game without a result.
+    void QuitGame();
     void Check();
     engine::Routine TimeCounter();
     // Waits `seconds`, then runs `action`.
     engine::Routine Wait(float seconds, std::function<void()> action);
     void UpdateUI();
 
-    void start() override { Init(); }
+    void start() override {
+        if (!initialised_)
+            Init();
+    }
     void onEnable() override;
     void onDisable() override { stopAllRoutines(); }
 
@@ -53,6 +63,7 @@ private:
     // What a check does a second after an unsolved row: the next row, or the loss.
     void openNextRow();
 
+    bool initialised_ = false;
     bool started_ = false;
     bool ended_ = false;
     // A check's next row is due.

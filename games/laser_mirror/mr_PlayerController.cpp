@@ -64,12 +64,18 @@ void mr_PlayerController::onDisable() {
 
 void mr_PlayerController::Init() {
     laserList.clear();
+    defautlLaserPos.clear();
+    dragableAtStart_.clear();
     for (mr_LaserController* piece : world().findObjectsOfType<mr_LaserController>()) {
         laserList.emplace_back(piece);
         defautlLaserPos.push_back(positionOf(*piece));
+        dragableAtStart_.push_back(piece->dragable);
         if (piece->isEnd)
             theEndLazer = piece;
     }
+    initialised_ = true;
+    played_ = false;
+    gameOver_ = true;
     stopAllRoutines();
     UpdateUi();
     ResetAllPos();
@@ -404,6 +410,10 @@ void mr_PlayerController::DisableDragingAllLaser() {
 }
 
 void mr_PlayerController::CheckEnd() {
+    // A snap that started before the time ran out (or the players left) ends after it:
+    // the game has its result already.
+    if (played_ && gameOver_)
+        return;
     mr_LaserController* goal = theEndLazer.get();
     if (!goal)
         return logWiringError(*this, kType, "the board has no goal piece (isEnd)");
@@ -411,6 +421,7 @@ void mr_PlayerController::CheckEnd() {
         return;
     DisableDragingAllLaser();
     stopAllRoutines();
+    gameOver_ = true;
     if (!m_GameManager)
         return logWiringError(*this, kType, "m_GameManager is not set");
     m_GameManager->Win();
@@ -439,8 +450,51 @@ void mr_PlayerController::UpdateUi() {
 void mr_PlayerController::StartGame() {
     if (!m_GameManager || !m_GameManager->IsGameStarted)
         return logWiringError(*this, kType, "m_GameManager or its IsGameStarted is not set");
+    if (!initialised_)
+        Init();
+    if (played_) {
+        // A new game on a board that was played: everything as it began.
+        stopAllRoutines();
+        resetBoard();
+        m_GameManager->timeSecoundSpend = 0;
+    }
+    played_ = true;
+    gameOver_ = false;
     m_GameManager->IsGameStarted->SetValue(true);
     startRoutine(TimeCounter());
+}
+
+void mr_PlayerController::QuitGame() {
+    if (!played_ || gameOver_)
+        return;
+    gameOver_ = true;
+    stopAllRoutines();
+    DisableDragingAllLaser();
+    for (auto& ref : laserList)
+        if (mr_LaserController* piece = ref.get())
+            piece->draging = false;
+    dragingObject = nullptr;
+    startDragingPos = {};
+    SetValidePosVisibility(false);
+    if (m_GameManager) {
+        m_GameManager->timeSecoundSpend = 0;
+        if (m_GameManager->IsGameStarted)
+            m_GameManager->IsGameStarted->SetValue(false);
+    }
+    world().log().info(
+        engine::cat(kType, " '", object().name(), "': the game was left, no result"));
+}
+
+void mr_PlayerController::resetBoard() {
+    for (size_t i = 0; i < laserList.size() && i < dragableAtStart_.size(); ++i)
+        if (mr_LaserController* piece = laserList[i].get()) {
+            piece->dragable = dragableAtStart_[i];
+            piece->draging = false;
+        }
+    dragingObject = nullptr;
+    startDragingPos = {};
+    ResetAllPos();
+    ResetAllLaser();
 }
 
 engine::Routine mr_PlayerController::TimeCounter() {
@@ -455,6 +509,7 @@ engine::Routine mr_PlayerController::TimeCounter() {
         }
         DisableDragingAllLaser();
         m_GameManager->timeSecoundSpend = 0;
+        gameOver_ = true;
         m_GameManager->Loose();
         co_await engine::NextFrame();
         co_return;
@@ -473,6 +528,7 @@ ROOMQUEST_REGISTER(game::mr_PlayerController, "mr_PlayerController") {
     t.field("blackBackgroundMaskAnimator", &P::blackBackgroundMaskAnimator);
     t.op("Init", &P::Init);
     t.op("StartGame", &P::StartGame);
+    t.op("QuitGame", &P::QuitGame);
     t.op("OnPieceDrag", &P::OnPieceDrag);
     t.op("OnPieceDrop", &P::OnPieceDrop);
     t.op("ShowValidePos", [](P& p) { p.ShowValidePos(); });

@@ -11,6 +11,12 @@
 // A snap routine keeps the piece it was started for: a press or a drop on another
 // piece while one still slides neither hands the slide over nor stops it, and a snap
 // that ends clears the drag state only while that state is still its own piece's.
+//
+// The result is decided once a game: after a win, a loss or a quit, neither the timer
+// nor a snap that was still sliding reports anything. QuitGame ends a game without a
+// result; StartGame after an ended game puts the pieces back where the board began and
+// plays afresh. StartGame may come before the board's first frame (when the board is
+// shown and started by the same callback list): it collects the pieces first.
 
 #include "engine/core/Math.h"
 #include "engine/routines/Routine.h"
@@ -52,6 +58,8 @@ public:
     // The per-frame pointer check.
     void PollPointer();
     void StartGame();
+    // Ends the running game without a result (the players left it).
+    void QuitGame();
     void OnPieceDrag(engine::PointerEventData* event);
     void OnPieceDrop(engine::PointerEventData* event);
     void ShowValidePos(engine::PointerEventData* event = nullptr);
@@ -70,7 +78,10 @@ public:
     void UpdateUi();
     engine::Routine TimeCounter();
 
-    void start() override { Init(); }
+    void start() override {
+        if (!initialised_)
+            Init();
+    }
     void update() override { PollPointer(); }
     void onEnable() override;
     void onDisable() override;
@@ -86,7 +97,16 @@ private:
     bool isFree(engine::Vec2 cell, const mr_LaserController& dragged) const;
     void endDragOf(const mr_LaserController* piece);
 
+    // The pieces back on their cells and as draggable as the board began.
+    void resetBoard();
+
     bool reportedNoGameStarted_ = false;
+    bool initialised_ = false;
+    // A game ran on this board since Init; it is over once won, lost or left.
+    bool played_ = false;
+    bool gameOver_ = true;
+    // Whether each piece of laserList could be dragged when the board began.
+    std::vector<bool> dragableAtStart_;
     // A drag began since the last press (its drop ends the hold).
     bool pressDragged_ = false;
 };

@@ -1,4 +1,5 @@
 #include "games/reversi/oth_PlayerController.h"
+#include "games/reversi/oth_PawnController.h"
 
 #include "engine/content/Registry.h"
 #include "engine/input/Camera.h"
@@ -35,6 +36,15 @@ bool oth_PlayerController::boardSet(const char* operation) const {
 void oth_PlayerController::StartGame() {
     if (!boardSet("StartGame"))
         return;
+    if (!startingPawnsTaken_) {
+        startingPawnsTaken_ = true;
+        for (oth_PawnController* pawn : world().findObjectsOfType<oth_PawnController>())
+            if (pawn->transform().isChildOf(transform()))
+                startingPawns_.emplace_back(pawn, pawn->pawnType);
+    } else {
+        restoreStartingPawns();
+    }
+    currentPlayerTurn = PawnType::PLAYER_ONE;
     Init();
     playing_ = true;
     timeCounter_ = startRoutine(TimeCounter());
@@ -42,6 +52,41 @@ void oth_PlayerController::StartGame() {
         m_PawnManager->isGameStarted->SetValue(true);
     else
         logWiringError(*this, kType, "m_PawnManager's isGameStarted is not set");
+}
+
+void oth_PlayerController::restoreStartingPawns() {
+    for (oth_PawnController* pawn : world().findObjectsOfType<oth_PawnController>()) {
+        if (!pawn->transform().isChildOf(transform()))
+            continue;
+        bool starting = false;
+        for (auto& [ref, side] : startingPawns_)
+            starting = starting || ref.get() == pawn;
+        if (!starting)
+            world().destroyImmediate(&pawn->object());
+    }
+    for (auto& [ref, side] : startingPawns_)
+        if (oth_PawnController* pawn = ref.get())
+            pawn->SetPawnType(side, 0);
+    if (m_PawnManager)
+        m_PawnManager->CleanAllowedPos();
+}
+
+void oth_PlayerController::QuitGame() {
+    if (!playing_ || gameOver_)
+        return;
+    stopAllRoutines();
+    playing_ = false;
+    gameOver_ = true; // a move still waiting for its second stays out
+    enableInput = false;
+    movePending_ = passOwed_ = false;
+    if (m_PawnManager) {
+        m_PawnManager->timeSecoundSpend = 0;
+        m_PawnManager->CleanAllowedPos();
+        if (m_PawnManager->isGameStarted)
+            m_PawnManager->isGameStarted->SetValue(false);
+    }
+    world().log().info(
+        engine::cat(kType, " '", object().name(), "': the game was left, no result"));
 }
 
 void oth_PlayerController::Init() {
@@ -331,6 +376,7 @@ ROOMQUEST_REGISTER(game::oth_PlayerController, "oth_PlayerController") {
     t.field("txt_time", &P::txt_time);
     t.field("tutorial", &P::tutorial);
     t.op("StartGame", &P::StartGame);
+    t.op("QuitGame", &P::QuitGame);
     t.op("Init", &P::Init);
     t.op("NextPayerTurn", &P::NextPayerTurn);
     t.op("CheckWiner", &P::CheckWiner);

@@ -20,6 +20,11 @@
 // computer's pending turn and the timer do nothing more, and the result is never
 // reported a second time (a full board is seen both by the turn that finds no move and
 // by the move that filled it).
+//
+// QuitGame ends the running game without a result (the players left it): nothing
+// runs on and no result follows. A StartGame after a game (ended or left) puts the
+// board back as it began: the pawns placed since are taken away and the starting
+// pawns take their first sides again.
 
 #include "engine/core/Math.h"
 #include "engine/routines/Async.h"
@@ -56,6 +61,8 @@ public:
     void onEnable() override;
 
     void StartGame();
+    // Ends the running game without a result.
+    void QuitGame();
     void Init();
     void PlayerInput();
     // Places a pawn of the side to play in the cell of `point` when it is legal, and
@@ -97,6 +104,10 @@ private:
     int game_ = 0;
     engine::RoutineHandle timeCounter_;
     bool reportedNoGameStarted_ = false;
+    // The pawns the board began with and their sides, taken at the first start.
+    void restoreStartingPawns();
+    std::vector<std::pair<engine::Ref<oth_PawnController>, PawnType>> startingPawns_;
+    bool startingPawnsTaken_ = false;
 };
 
 } // namespace game

@@ -7,7 +7,9 @@
 #include "framework/variables/ColorVariable.h"
 #include "framework/variables/IntVariable.h"
 #include "framework/variables/WiringError.h"
+#include "games/turret/ps_Bullet.h"
 #include "games/turret/ps_GameManger.h"
+#include "games/turret/ps_Target.h"
 #include "games/turret/ps_Turret.h"
 
 #include <algorithm>
@@ -104,6 +106,28 @@ void ps_GameController::Loose() {
         markNextTurret();
 }
 
+void ps_GameController::QuitGame() {
+    // A closed board has nothing in play: it was cleared when it closed.
+    if (!object().activeInHierarchy())
+        return;
+    int taken = 0;
+    for (ps_Target* shot : world().findObjectsOfType<ps_Target>())
+        if (shot->gameController.get() == this) {
+            world().destroyImmediate(&shot->object());
+            ++taken;
+        }
+    for (ps_Bullet* shot : world().findObjectsOfType<ps_Bullet>())
+        if (shot->gameController.get() == this) {
+            world().destroyImmediate(&shot->object());
+            ++taken;
+        }
+    if (nextTurretIndex)
+        nextTurretIndex->SetValue(0);
+    Init();
+    world().log().info(engine::cat(kType, " '", object().name(), "': the game was left (", taken,
+                                   " shots taken away), no result"));
+}
+
 } // namespace game
 
 ROOMQUEST_REGISTER(game::ps_GameController, "ps_GameController") {
@@ -119,4 +143,5 @@ ROOMQUEST_REGISTER(game::ps_GameController, "ps_GameController") {
     t.op("DisableSelectedTurret", &ps_GameController::DisableSelectedTurret);
     t.op("Win", &ps_GameController::Win);
     t.op("Loose", &ps_GameController::Loose);
+    t.op("QuitGame", &ps_GameController::QuitGame);
 }

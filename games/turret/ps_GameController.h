@@ -44,6 +44,9 @@ public:
     void Win();
     // A target reached a wall: back to the first turret.
     void Loose();
+    // The players left the game: every shot still flying is taken away and the turrets
+    // start again from the first, so nothing fired before can still hit and win.
+    void QuitGame();
 
     void onEnable() override { Init(); }
     void start() override { Init(); }

@@ -219,6 +219,37 @@ TEST_F(Course, AGameHiddenMidFlightGoesOnWhereItStoodWhenShownAgain) {
     EXPECT_EQ(losses, 1);
 }
 
+TEST_F(Course, AGameLeftMidwayHasNoResultAndReplaysFromTheFirstCircle) {
+    course(3);
+    manager->timeSecoundLimit = 10;
+    begin();
+    clearPaths();
+    const Color unreached = circles[1]->centerRenderer->color;
+    tap();
+    untilLanded();
+    ASSERT_EQ(controller->currentListedCircle.get(), circles[1]);
+    controller->QuitGame();
+    EXPECT_EQ(controller->routineCount(), 0u);
+    tap();
+    EXPECT_FALSE(controller->ballIsMoving);
+    advance(20);
+    EXPECT_EQ(wins + losses, 0);
+    EXPECT_EQ(mission->gameState->Value(), 0);
+
+    controller->StartGame();
+    EXPECT_EQ(controller->currentListedCircle.get(), circles[0]);
+    EXPECT_EQ(ballAt(), at(circles[0]));
+    EXPECT_EQ(circles[1]->centerRenderer->color, unreached);
+    EXPECT_EQ(time->text, "9 Sec");
+    EXPECT_EQ(moves->text, "1 / 3");
+    tap();
+    untilLanded();
+    tap();
+    untilLanded();
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(losses, 0);
+}
+
 TEST_F(Course, ACourseOfOneCircleIsAWiringErrorAndTapsDoNothing) {
     course(1);
     begin();

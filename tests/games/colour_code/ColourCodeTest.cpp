@@ -278,6 +278,30 @@ TEST_F(ColourCode, ABoardShownAgainGoesOnWhereItStopped) {
     EXPECT_EQ(wins, 1);
 }
 
+TEST_F(ColourCode, AGameLeftMidwayHasNoResultAndReplaysOnEmptyRows) {
+    begin({O, R, R, B});
+    controller->StartGame();
+    play({R, R, Y, O});
+    advance(0.5); // the next row is due
+    controller->QuitGame();
+    EXPECT_EQ(controller->routineCount(), 0u);
+    EXPECT_FALSE(manager->canDrag->Value());
+    advance(200);
+    EXPECT_EQ(wins + losses, 0);
+    EXPECT_EQ(manager->currentRowIndex, 0);
+
+    controller->StartGame();
+    EXPECT_TRUE(engine::DragAndDropItem::itemsBelow(*controller->rowList[0].get()).empty());
+    EXPECT_EQ(manager->currentRowIndex, 0);
+    EXPECT_TRUE(manager->canDrag->Value());
+    EXPECT_EQ(manager->timeSecondSpend, 1);
+    setCode({Y, B, O, Y});
+    play({Y, B, O, Y});
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(losses, 0);
+    EXPECT_EQ(log.errorCount(), 0u);
+}
+
 TEST_F(ColourCode, TheRowCounterShowsTheRowOfTheRowsOnEachTick) {
     begin({O, R, R, B});
     controller->StartGame();

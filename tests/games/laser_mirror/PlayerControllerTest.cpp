@@ -287,6 +287,52 @@ TEST_F(Board, TheTimerCountsWholeSecondsAndLosesAtTheLimit) {
     EXPECT_EQ(losses, 1);
 }
 
+TEST_F(Board, ASnapThatEndsAfterTheTimeOutReportsNothingMore) {
+    // The goal is lit blue from the start: any move's check would win. The move is
+    // made just before the limit; its check comes a second later, after the loss.
+    piece("source", {{0, 0}, {0, 1}, Kind::BLUE, true, false, true});
+    piece("goal", {{0, 2}, {0, 1}, Kind::RED, false, true});
+    piece("other", {{4, 4}});
+    manager->timeSecoundLimit = 2;
+    play();
+    advance(1.6);
+    dragPiece(centre({4, 4}), centre({4, 5}));
+    advance(0.5);
+    EXPECT_EQ(losses, 1);
+    advance(2.0);
+    EXPECT_EQ(wins, 0);
+    EXPECT_EQ(losses, 1);
+}
+
+TEST_F(Board, AGameLeftMidwayHasNoResultAndReplaysFromTheStart) {
+    piece("source", {{0, 0}, {0, 1}, Kind::BLUE, true, false, true});
+    mr_LaserController* goal = piece("goal", {{0, 3}, {0, 1}, Kind::RED, false, true});
+    mr_LaserController* p = piece("p", {{0, 2}, {0, 1}, Kind::SOLIDE});
+    manager->timeSecoundLimit = 5;
+    game::mr_PlayerController* b = play();
+    dragPiece(centre({0, 2}), centre({1, 2}));
+    advance(0.1); // still sliding, its check not yet made
+    b->QuitGame();
+    EXPECT_FALSE(started->Value());
+    EXPECT_EQ(b->routineCount(), 0u);
+    EXPECT_FALSE(p->dragable);
+    advance(manager->timeSecoundLimit + 2.0);
+    EXPECT_EQ(wins + losses, 0);
+
+    // Played again: the piece is back on its cell, draggable, the clock full.
+    b->StartGame();
+    EXPECT_EQ(cellOf(p), (Vec2{0, 2}));
+    EXPECT_TRUE(p->dragable);
+    EXPECT_EQ(b->timeText->text, "4 Sec");
+    dragPiece(centre({0, 2}), centre({1, 2}));
+    advance(1.5);
+    EXPECT_TRUE(goal->enableProjectionLaser);
+    EXPECT_EQ(wins, 1);
+    b->QuitGame(); // after the result: nothing to undo
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(losses, 0);
+}
+
 TEST_F(Board, ANoTimeLimitLosesAtOnce) {
     farGoal();
     manager->timeSecoundLimit = 0;

@@ -125,6 +125,30 @@ TEST_F(Turns, ABoardClosedMidGameKeepsItsGameUntilItOpensAgain) {
     EXPECT_EQ(wins + losses, 0);
 }
 
+TEST_F(Turns, AGameLeftMidwayHasNoResultAndReplaysFromTheOpening) {
+    game::oth_PlayerController* c = play(kOpening);
+    const std::set<Cell> opening = marked();
+    tap({3, 5});
+    advance(1.2); // the computer's turn is waiting
+    c->QuitGame();
+    EXPECT_EQ(c->routineCount(), 0u);
+    EXPECT_FALSE(started->Value());
+    advance(manager->timeSecoundLimit + 3.0);
+    EXPECT_EQ(wins + losses, 0);
+    EXPECT_EQ(pawns(), 5); // nothing played on after the quit
+
+    c->StartGame();
+    frames(1);
+    EXPECT_EQ(pawns(), 4);
+    EXPECT_EQ(manager->CountTotalPawnType(Side::PLAYER_ONE), 2);
+    EXPECT_EQ(c->currentPlayerTurn, Side::PLAYER_ONE);
+    EXPECT_EQ(marked(), opening);
+    EXPECT_LE(manager->timeSecoundSpend, 1);
+    tap({3, 5});
+    EXPECT_EQ(pawns(), 5);
+    EXPECT_EQ(log.errorCount(), 0u);
+}
+
 struct OutcomeCase {
     const char* name;
     std::vector<std::string> rows; // '*': the player's last move; then nobody can move

@@ -48,6 +48,21 @@ TEST_F(TurretGame, TapsFireTheTurretsInTurnAndTheLastStaysMarkedOnceAllHaveFired
     EXPECT_EQ(marked(), (std::vector<bool>{false, false, true}));
 }
 
+TEST_F(TurretGame, AGameLeftTakesItsShotsAwayAndStartsAgainFromTheFirstTurret) {
+    build({launcher(), {TurretType::BULLET, {0, -2}}, {TurretType::SOLIDE, {1, -2}}});
+    world.step();
+    tap();
+    tap();
+    ASSERT_EQ(targets().size(), 1u);
+    controller->QuitGame();
+    EXPECT_TRUE(targets().empty());
+    EXPECT_EQ(shotsUnder(0) + shotsUnder(1) + shotsUnder(2), 0);
+    EXPECT_EQ(index->Value(), 0);
+    EXPECT_EQ(marked(), (std::vector<bool>{true, false, false}));
+    tap();
+    EXPECT_EQ(targets().size(), 1u);
+}
+
 TEST_F(TurretGame, OnlyThePrimaryPointerFiresAndATouchCountsOnce) {
     build({{TurretType::SOLIDE, {0, -2}},
            {TurretType::SOLIDE, {1, -2}},
