@@ -49,5 +49,37 @@ TEST(DemoLaserBoard, TheDraggedBlockFollowsThePointerThenDropsOneCellAndWins) {
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
+TEST(DemoLaserBoard, ABoardLeftBeforeItsCheckHasNoResultAndIsWonWhenPlayedAgain) {
+    using namespace engine;
+    ::test::DemoScriptRun run("scripts/laser_mirror_quit.json");
+    std::string error;
+    ASSERT_TRUE(run.load(error)) << error;
+    World& world = run.world();
+    auto* manager = world.assets().get<MissionManager>("missions/manager");
+    ASSERT_NE(manager, nullptr);
+    auto gameState = [&] {
+        const auto& missions = manager->missionDataList;
+        return missions.empty() || !missions[0]->gameState ? -99 : missions[0]->gameState->Value();
+    };
+
+    // The board is left at 6.5 s, before the check of its winning move; the time
+    // limit passes at 35 s; it is played again at 41 s.
+    bool boardShownWhileLeft = false;
+    int stateWhileLeft = 99;
+    run.run([&] {
+        double now = run.now();
+        if (now > 7.0 && now < 40.5) {
+            SceneObject* board = world.find("Laser Mirror/Board");
+            boardShownWhileLeft = boardShownWhileLeft || (board && board->activeInHierarchy());
+            stateWhileLeft = gameState();
+        }
+    });
+    EXPECT_FALSE(boardShownWhileLeft);
+    EXPECT_EQ(stateWhileLeft, 0);
+    EXPECT_EQ(gameState(), 1);
+    for (auto& line : run.log().lines)
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
 } // namespace
 } // namespace game
