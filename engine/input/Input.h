@@ -38,10 +38,19 @@ public:
     bool getKeyDown(KeyCode k) const { return keysDown_[idx(k)]; }
     bool getKeyUp(KeyCode k) const { return keysUp_[idx(k)]; }
     bool anyKeyDown() const { return keysDown_.any() || down_.any(); }
-    // The primary pointer went down in this frame: mouse button 0, or a first finger (a
-    // touch that began while no other finger was on the screen). A tap that a front end
-    // reports both as a touch and as a mouse press counts once.
-    bool primaryPointerDown() const { return down_[0] || firstTouchDown_; }
+    // The primary pointer: the mouse's left button or the first finger (a touch that
+    // began while no other finger was on the screen), whichever pressed first; it holds
+    // the pointer until it lets go, and the other cannot take it meanwhile, so a tap that
+    // a front end reports both as a touch and as a mouse press counts once. Games and
+    // the UI read taps, drags and holds from it, so a finger plays them as the mouse does.
+    // Its position follows its holder, and the last mouse or first-finger move between
+    // presses.
+    bool primaryPointerDown() const { return primaryDown_; } // pressed in this frame
+    bool primaryPointerHeld() const { return primaryHeld_; }
+    bool primaryPointerUp() const { return primaryUp_; } // let go in this frame
+    Vec2 primaryPointerPosition() const { return primaryPosition_; }
+    // The finger that holds the primary pointer, or -1 (the mouse, or nothing held).
+    int primaryFinger() const { return primaryFinger_; }
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
@@ -67,11 +76,20 @@ private:
     static bool valid(int b) { return b >= 0 && b < kButtons; }
     static size_t idx(KeyCode k) { return static_cast<size_t>(k); }
     Touch* findTouch(int fingerId);
+    void pressPrimary(Vec2 pos, int finger);
+    void releasePrimary(Vec2 pos);
+    void endTouch(Touch& t, Vec2 pos);
 
     std::bitset<kButtons> held_, down_, up_;
-    bool firstTouchDown_ = false;
     Vec2 pointer_;
+    bool primaryDown_ = false, primaryHeld_ = false, primaryUp_ = false;
+    bool primaryByMouse_ = false;
+    int primaryFinger_ = -1;
+    Vec2 primaryPosition_;
     std::vector<Touch> touches_;
+    // Fingers lifted in the frame they touched down: they are seen beginning in that
+    // frame and ending in the next, as every touch is.
+    std::vector<std::pair<int, Vec2>> liftNextFrame_;
     static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
     std::bitset<kKeys> keysHeld_, keysDown_, keysUp_;
     int screenWidth_ = 1080;

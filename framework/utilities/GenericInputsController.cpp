@@ -33,14 +33,19 @@ bool GenericInputsController::test(const GenericInputsPack& pack) const {
     if (!validKey(pack.key))
         return false;
     const engine::Input& in = world().input();
+    // The left button is the primary pointer, which a finger drives as well.
     const int button = mouseButtonOf(pack.key);
     switch (pack.mode) {
     case GenericInputMode::keep:
-        return in.getKey(pack.key) || (button >= 0 && in.getMouseButton(button));
+        return in.getKey(pack.key) ||
+               (button == 0 ? in.primaryPointerHeld() : button > 0 && in.getMouseButton(button));
     case GenericInputMode::up:
-        return in.getKeyUp(pack.key) || (button >= 0 && in.getMouseButtonUp(button));
+        return in.getKeyUp(pack.key) ||
+               (button == 0 ? in.primaryPointerUp() : button > 0 && in.getMouseButtonUp(button));
     case GenericInputMode::down:
-        return in.getKeyDown(pack.key) || (button >= 0 && in.getMouseButtonDown(button));
+        return in.getKeyDown(pack.key) ||
+               (button == 0 ? in.primaryPointerDown()
+                            : button > 0 && in.getMouseButtonDown(button));
     }
     return false;
 }

@@ -230,7 +230,7 @@ void cd_GameController::UpdateUI() {
 // ---- taps and flights ----
 
 void cd_GameController::CheckTap() {
-    if (!world().input().getMouseButtonDown(0) || !enableInput || !isGameStarted || ballIsMoving)
+    if (!world().input().primaryPointerDown() || !enableInput || !isGameStarted || ballIsMoving)
         return;
     setActive(tutorial, false);
     startRoutine(infinitGame ? MoveBall() : MoveBallListedCircles());

@@ -95,7 +95,7 @@ bool mr_PlayerController::screenToBoard(Vec2 screen, Vec2& out) const {
 
 Vec2 mr_PlayerController::pointerOnBoard() const {
     Vec2 w;
-    screenToBoard(world().input().mousePosition(), w);
+    screenToBoard(world().input().primaryPointerPosition(), w);
     return w;
 }
 
@@ -131,9 +131,9 @@ void mr_PlayerController::PollPointer() {
     if (!m_GameManager->IsGameStarted->Value())
         return;
     engine::Input& input = world().input();
-    if (input.getMouseButtonDown(0)) {
+    if (input.primaryPointerDown()) {
         Vec2 w;
-        if (screenToBoard(input.mousePosition(), w)) {
+        if (screenToBoard(input.primaryPointerPosition(), w)) {
             if (engine::Collider2D* hit = world().system<engine::Physics2D>().overlapPoint(w)) {
                 dragingObject = hit->object().getComponentInParent<mr_LaserController>();
                 if (mr_LaserController* piece = dragingObject.get(); piece && piece->dragable) {
@@ -147,7 +147,7 @@ void mr_PlayerController::PollPointer() {
             }
         }
     }
-    if (input.getMouseButtonUp(0)) {
+    if (input.primaryPointerUp()) {
         // A press that ends without a drag gets no drop: the piece is no longer held
         // (else it would hide its beam and light nothing until it is next dragged).
         if (mr_LaserController* piece = dragingObject.get();
@@ -192,7 +192,7 @@ void mr_PlayerController::SetValidePosVisibility(bool shown) {
 
 void mr_PlayerController::OnPieceDrag(engine::PointerEventData*) {
     Vec2 w;
-    if (!screenToBoard(world().input().mousePosition(), w))
+    if (!screenToBoard(world().input().primaryPointerPosition(), w))
         return;
     engine::Collider2D* hit = world().system<engine::Physics2D>().overlapPoint(w);
     if (!hit)
@@ -264,7 +264,7 @@ void mr_PlayerController::UpdateDragedObjetPos() {
     if (!piece || !piece->draging)
         return;
     Vec2 p;
-    if (!screenToBoard(world().input().mousePosition(), p))
+    if (!screenToBoard(world().input().primaryPointerPosition(), p))
         return;
     const float T = tolerenceDraging;
     if (std::fabs(dragingDirection.x) <= T && std::fabs(dragingDirection.y) <= T)

@@ -142,13 +142,13 @@ void oth_PlayerController::update() {
 
 void oth_PlayerController::PlayerInput() {
     engine::Input& input = world().input();
-    if (!input.getMouseButtonDown(0) || !enableInput)
+    if (!input.primaryPointerDown() || !enableInput)
         return;
     world().log().info("PLAYER INPUT TURN");
     engine::Camera* camera = engine::Camera::main(world());
     if (!camera)
         return logWiringError(*this, kType, "no main camera to turn the tap into a board point");
-    engine::Vec2 screen = input.mousePosition();
+    engine::Vec2 screen = input.primaryPointerPosition();
     PlayAtPosition(camera->screenToWorldPoint(engine::Vec3{screen.x, screen.y, 0}).xy());
 }
 

@@ -67,6 +67,8 @@ TEST_F(Services, PrimaryPointerIsMouseButtonZeroOrTheFirstFinger) {
     EXPECT_TRUE(in.primaryPointerDown());
     world.step();
     EXPECT_FALSE(in.primaryPointerDown());
+    in.pointerUp({1, 1}, 0);
+    world.step();
     in.touchDown(0, {5, 5});
     EXPECT_TRUE(in.primaryPointerDown());
     world.step();

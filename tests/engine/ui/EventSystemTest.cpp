@@ -158,6 +158,16 @@ TEST_F(EventSystemTest, TouchesAreSeparatePointers) {
                           "right:click 800,0", "left:up 200,0", "left:click 200,0"}));
 }
 
+TEST_F(EventSystemTest, AFingerTappedWithinOneFrameClicksOnce) {
+    box("b", {500, 500}, {100, 100})->addComponent<Recorder>(j);
+    world.input().touchDown(4, {500, 500});
+    world.input().touchUp(4, {500, 500});
+    world.step();
+    world.step();
+    world.step();
+    EXPECT_EQ(j, (Journal{"b:down 500,0", "b:up 500,0", "b:click 500,0"}));
+}
+
 TEST_F(EventSystemTest, DisabledHandlersAndHiddenGraphicsAreSkipped) {
     SceneObject* under = box("under", {500, 500}, {200, 200});
     under->addComponent<Recorder>(j);

@@ -134,6 +134,12 @@ TEST_F(Utilities, InputModesKeepUpAndDown) {
     world.input().pointerDown({10, 10});
     frames(1);
     EXPECT_EQ(counts[3], 1);
+    // The left button is the primary pointer, which a finger presses too.
+    world.input().pointerUp({10, 10});
+    frames(1);
+    world.input().touchDown(0, {10, 10});
+    frames(1);
+    EXPECT_EQ(counts[3], 2);
 }
 
 TEST_F(Utilities, InputKeysOutsideTheTableNeverFire) {
