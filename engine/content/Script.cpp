@@ -495,6 +495,18 @@ StepAction callStep(StepReader& r) {
                       [](StepReader& r) { return touchStep(r, 1); }});
     registerStepKind({"touchUp", "finger (0), position [x, y]", "lifts a finger",
                       [](StepReader& r) { return touchStep(r, 2); }});
+    registerStepKind({"tap", "finger (0), position [x, y]",
+                      "touchDown and touchUp at once: the finger is seen down in this frame and "
+                      "up in the next",
+                      [](StepReader& r) -> StepAction {
+                          StepAction down = touchStep(r, 0), up = touchStep(r, 2);
+                          if (!down || !up)
+                              return nullptr;
+                          return [down, up](Session& s) {
+                              down(s);
+                              up(s);
+                          };
+                      }});
     registerStepKind({"keyDown", "key",
                       "presses a key (names as in KeyCode: A, Alpha1, Space, Escape...)",
                       [](StepReader& r) -> StepAction {
