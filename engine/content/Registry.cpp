@@ -1,5 +1,7 @@
 #include "engine/content/Registry.h"
 
+#include "engine/animation/StateHook.h"
+#include "engine/content/HookTargets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -580,11 +582,21 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
         return ctx.error(n, "a callback entry needs a \"target\"");
     if (!opNode || !opNode->isString())
         return ctx.error(n, "a callback entry needs an \"op\" naming an operation");
-    auto target = parseRef(*targetNode, ctx, true, true);
-    if (!target)
-        return;
-    if (target->isNull)
-        return ctx.error(*targetNode, "a callback entry needs a target");
+    // A state hook of a graph, or an asset, scene object or component.
+    std::optional<HookTarget> hookTarget;
+    std::optional<RefTarget> target;
+    if (isHookTarget(*targetNode)) {
+        hookTarget = parseHookTarget(*targetNode, ctx);
+        if (!hookTarget)
+            return;
+        target = RefTarget{};
+    } else {
+        target = parseRef(*targetNode, ctx, true, true);
+        if (!target)
+            return;
+        if (target->isNull)
+            return ctx.error(*targetNode, "a callback entry needs a target");
+    }
 
     // The static argument, when there is one.
     auto argNode = n.member("arg");
@@ -623,10 +635,15 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
     }
     std::string where = ctx.location(n);
     std::string opName = opNode->text();
-    ctx.defer([&ctx, where, opName, reference = *target, hasArg, arg, argRef, listParams,
-               done]() mutable {
+    ctx.defer([&ctx, where, opName, reference = *target, hookTarget, hasArg, arg, argRef,
+               listParams, done]() mutable {
         auto& reg = Registry::instance();
-        Object* t = resolveRef(reference, ctx, where, typeid(Object), [](Object*) { return true; });
+        ResolvedHook hook;
+        if (hookTarget)
+            hook = resolveHookTarget(*hookTarget, ctx, where);
+        Object* t = hookTarget ? hook.authored
+                               : resolveRef(reference, ctx, where, typeid(Object),
+                                            [](Object*) { return true; });
         if (!t)
             return;
         if (argRef) {
@@ -704,13 +721,24 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
         Ref<Object> ref(t);
         World* world = &ctx.world();
         std::string label = info->name + "." + opName;
-        w.call = [chosen, self, ref, hasArg, arg, world, label](std::span<const Arg> passed) {
+        w.call = [chosen, self, ref, hasArg, arg, world, label, hook, info,
+                  opName](std::span<const Arg> passed) {
             if (!ref)
                 return false;
             std::span<const Arg> args =
                 hasArg ? std::span<const Arg>(&arg, 1)
                        : (chosen->params.empty() ? std::span<const Arg>() : passed);
-            bool ok = chosen->call(self, args);
+            bool ok = true;
+            if (!hook.authored) {
+                ok = chosen->call(self, args);
+            } else {
+                // The copies of the hook in the animators standing in its state.
+                for (StateHook* copy : hookCopiesInState(*world, hook))
+                    for (auto& [op, copySelf] :
+                         Registry::instance().ops(*info, opName, info->fromObject(copy)))
+                        if (op == chosen)
+                            ok = chosen->call(copySelf, args) && ok;
+            }
             if (!ok)
                 world->log().error("callback " + label + ": the arguments do not fit");
             return ok;

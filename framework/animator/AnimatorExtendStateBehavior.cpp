@@ -9,19 +9,37 @@
 
 namespace game {
 
-void AnimatorExtendStateBehavior::SetTrigger(std::string name) {
-    engine::Animator* held = variable ? variable->Value().get() : nullptr;
-    if (!held) {
-        // Without an animator there is no world to report to but the owner's.
-        if (engine::Animator* owner = animator())
+engine::Animator* AnimatorExtendStateBehavior::held(const std::string& call) const {
+    engine::Animator* animator = variable ? variable->Value().get() : nullptr;
+    // Without an animator there is no world to report to but the owner's.
+    if (!animator)
+        if (engine::Animator* owner = this->animator())
             logWiringError(*owner, "AnimatorExtendStateBehavior",
                            variable
-                               ? "variable holds no animator; SetTrigger('" + name + "') skipped"
-                               : "variable is unset (state not entered yet); SetTrigger('" + name +
-                                     "') skipped");
-        return;
-    }
-    held->setTrigger(name);
+                               ? "variable holds no animator; " + call + " skipped"
+                               : "variable is unset (state not entered yet); " + call + " skipped");
+    return animator;
+}
+
+void AnimatorExtendStateBehavior::SetTrigger(std::string name) {
+    if (engine::Animator* a = held("SetTrigger('" + name + "')"))
+        a->setTrigger(name);
+}
+
+void AnimatorExtendStateBehavior::SetBoolTrue(std::string name) {
+    if (engine::Animator* a = held("SetBoolTrue('" + name + "')"))
+        a->setBool(name, true);
+}
+
+void AnimatorExtendStateBehavior::SetBoolFalse(std::string name) {
+    if (engine::Animator* a = held("SetBoolFalse('" + name + "')"))
+        a->setBool(name, false);
+}
+
+void AnimatorExtendStateBehavior::SetStateNormalizedTime(float normalizedTime) {
+    if (engine::Animator* a =
+            held("SetStateNormalizedTime(" + std::to_string(normalizedTime) + ")"))
+        a->replay(normalizedTime);
 }
 
 void AnimatorExtendStateBehavior::stateEnter(engine::Animator& animator,

@@ -1,7 +1,7 @@
 #include "engine/content/Pack.h"
 #include "engine/input/Camera.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "tests/engine/content/PackFolder.h"
+#include "tests/engine/content/PackLoad.h"
 #include "tests/support/TestWorld.h"
 
 #include <fstream>
@@ -87,21 +87,7 @@ void writeBase(const test::PackFolder& pack) {
     pack.write("templates/t.json", R"({"templates": []})");
 }
 
-class PackTest : public test::TestWorld {
-protected:
-    std::unique_ptr<Pack> load() {
-        errors.clear();
-        return Pack::load(world, pack.path(), errors);
-    }
-    std::string allErrors() const {
-        std::string s;
-        for (auto& e : errors)
-            s += e.text() + "\n";
-        return s;
-    }
-    test::PackFolder pack;
-    std::vector<LoadError> errors;
-};
+class PackTest : public test::PackLoad {};
 
 TEST_F(PackTest, AssetsGetTheirFieldsAndAreEnabledTogether) {
     writeBase(pack);

@@ -23,6 +23,7 @@ protected:
     AnimatorController* makeGraph(const std::string& id = "graph") {
         auto* g = world.assets().create<AnimatorController>(id);
         g->addParameter("Fire", AnimatorParameterType::Trigger);
+        g->addParameter("Happy", AnimatorParameterType::Bool);
         g->addState("S", 1.0f, true);
         g->addState("T");
         return g;
@@ -270,9 +271,14 @@ TEST_F(HookTest, AnimatorExtendStateBehaviorHoldsTheEnteringAnimator) {
     EXPECT_NE(hook->variable, first); // a new variable per entry
     hook->SetTrigger("Fire");
     EXPECT_TRUE(a->isTriggerSet("Fire"));
-    hook->SetBoolTrue("Fire");
-    hook->SetStateNormalizedTime(0.5f); // no effect
-    EXPECT_TRUE(a->isTriggerSet("Fire"));
+    hook->SetBoolTrue("Happy");
+    EXPECT_TRUE(a->getBool("Happy"));
+    hook->SetBoolFalse("Happy");
+    EXPECT_FALSE(a->getBool("Happy"));
+    frames(30);
+    hook->SetStateNormalizedTime(0.25f);
+    EXPECT_FLOAT_EQ(a->normalizedTime(), 0.25f);
+    EXPECT_EQ(a->currentStateInfo().name, "S");
 }
 
 TEST_F(HookTest, AnimatorExtendReplaysTheCurrentStateAndSwapsGraphs) {
