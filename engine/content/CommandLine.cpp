@@ -1,4 +1,5 @@
 #include "engine/content/CommandLine.h"
+#include "engine/content/Registry.h"
 
 #include "engine/content/Pack.h"
 #include "engine/content/Script.h"
@@ -87,27 +88,23 @@ bool CommandArgs::has(const std::string& name) const {
     return std::any_of(options.begin(), options.end(), [&](auto& p) { return p.first == name; });
 }
 
-bool registerCommand(CommandEntry command) {
-    auto& t = commandTable();
-    t.erase(std::remove_if(t.begin(), t.end(), [&](auto& c) { return c.name == command.name; }),
-            t.end());
-    t.push_back(std::move(command));
+bool registerCommand(CommandEntry command, std::source_location where) {
+    if (!claimName("command", command.name, where))
+        return false;
+    commandTable().push_back(std::move(command));
     return true;
 }
 
-bool registerOption(OptionEntry option) {
-    auto& t = optionTable();
-    for (auto& o : t) {
-        if (o.name != option.name)
-            continue;
-        // The same name for other commands: one entry per command set.
-        for (auto& c : option.commands)
-            o.commands.erase(std::remove(o.commands.begin(), o.commands.end(), c),
-                             o.commands.end());
-    }
-    t.erase(std::remove_if(t.begin(), t.end(), [](auto& o) { return o.commands.empty(); }),
-            t.end());
-    t.push_back(std::move(option));
+bool registerOption(OptionEntry option, std::source_location where) {
+    // The same name for other commands is another entry; a command keeps its first.
+    std::vector<std::string> free;
+    for (auto& c : option.commands)
+        if (claimName("option of " + c, option.name, where))
+            free.push_back(c);
+    if (free.empty())
+        return false;
+    option.commands = std::move(free);
+    optionTable().push_back(std::move(option));
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,8 +77,12 @@ struct OptionEntry {
     std::function<void(Session&, const std::string& value)> afterLoad = {};
 };
 
-bool registerCommand(CommandEntry command);
-bool registerOption(OptionEntry option);
+// A name registered twice is refused and reported (see claimName in Registry.h).
+bool registerCommand(CommandEntry command,
+                     std::source_location where = std::source_location::current());
+// An option's name may be registered again for other commands.
+bool registerOption(OptionEntry option,
+                    std::source_location where = std::source_location::current());
 const std::vector<CommandEntry>& commands();
 const std::vector<OptionEntry>& options();
 

@@ -732,30 +732,27 @@ static std::vector<FileKind>& kindTable() {
     return kinds;
 }
 
-static void addKind(FileKind kind, bool replace) {
+bool registerFileKind(FileKind kind, std::source_location where) {
+    // The project file's own members are taken.
+    [[maybe_unused]] static const bool ownMembers = [] {
+        for (const char* own : {"name", "scenes", "startScene", "streamingAssets", "scripts"})
+            claimName("file kind", own);
+        return true;
+    }();
+    if (!claimName("file kind", kind.key, where))
+        return false;
     auto& kinds = kindTable();
-    auto same = [&](const FileKind& k) { return k.key == kind.key; };
-    if (!replace && std::any_of(kinds.begin(), kinds.end(), same))
-        return;
-    kinds.erase(std::remove_if(kinds.begin(), kinds.end(), same), kinds.end());
     kinds.push_back(std::move(kind));
     std::stable_sort(kinds.begin(), kinds.end(),
                      [](const FileKind& a, const FileKind& b) { return a.order < b.order; });
-}
-
-bool registerFileKind(FileKind kind) {
-    addKind(std::move(kind), true);
     return true;
 }
 
-// Built in, unless a module registered its own reader for the key first.
 [[maybe_unused]] static const bool builtInKinds = [] {
-    addKind(
-        {"assets", "asset files: {\"assets\": [{\"id\", \"type\", fields...}]}", 0, readAssetFile},
-        false);
-    addKind({"templates", "template files: {\"templates\": [{\"id\", \"object\": {...}}]}", 10,
-             readTemplateFile},
-            false);
+    registerFileKind(
+        {"assets", "asset files: {\"assets\": [{\"id\", \"type\", fields...}]}", 0, readAssetFile});
+    registerFileKind({"templates", "template files: {\"templates\": [{\"id\", \"object\": {...}}]}",
+                      10, readTemplateFile});
     return true;
 }();
 

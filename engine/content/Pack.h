@@ -100,7 +100,7 @@ struct FileKind {
     int order = 100;  // kinds are read in this order; asset files are 0, templates 10
     std::function<void(const Node& root, PackContext& ctx)> read;
 };
-bool registerFileKind(FileKind kind);
+bool registerFileKind(FileKind kind, std::source_location where = std::source_location::current());
 const std::vector<FileKind>& fileKinds();
 
 } // namespace engine::content

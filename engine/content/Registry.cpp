@@ -81,6 +81,49 @@ Registry& Registry::instance() {
     return registry;
 }
 
+namespace {
+
+struct Claim {
+    std::string table, name, file;
+};
+
+std::vector<Claim>& claims() {
+    static std::vector<Claim> table;
+    return table;
+}
+
+std::vector<std::string>& clashes() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+// The source file as the project names it ("games/reversi/oth_PawnManager.cpp").
+std::string sourceFile(const char* file) {
+    std::string_view f = file;
+    while (f.starts_with("../") || f.starts_with("./"))
+        f.remove_prefix(f.find('/') + 1);
+    return std::string(f);
+}
+
+} // namespace
+
+bool claimName(std::string_view table, const std::string& name, std::source_location where) {
+    std::string file = sourceFile(where.file_name());
+    for (auto& c : claims()) {
+        if (c.table == table && c.name == name) {
+            clashes().push_back(std::string(table) + " '" + name + "' is registered twice: " +
+                                c.file + " and " + file + " (the first one is kept)");
+            return false;
+        }
+    }
+    claims().push_back({std::string(table), name, std::move(file)});
+    return true;
+}
+
+std::vector<std::string> registrationClashes() {
+    return clashes();
+}
+
 void LoadContext::warningAt(const std::string& location, const std::string& message) {
     world().log().warning(location + ": " + message);
 }

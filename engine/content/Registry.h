@@ -53,6 +53,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -479,6 +480,19 @@ private:
     }
 };
 
+// ---- one table of every registered name ---------------------------------------------
+// Types, enums, file kinds, script steps, commands and options are each registered by
+// name from some module's .cpp. Every registration claims its name here, in its table
+// ("type", "enum", "file kind", "script step", "command", "option of run"), with the
+// source file that made it: a second claim of a name is refused (the first one stays)
+// and kept as a clash naming both files, which a test over the whole build finds.
+
+// True when `name` was free in `table`.
+bool claimName(std::string_view table, const std::string& name,
+               std::source_location where = std::source_location::current());
+// "type 'PawnType' is registered twice: games/a.cpp and games/b.cpp", one per clash.
+std::vector<std::string> registrationClashes();
+
 // ---- registration ------------------------------------------------------------------
 
 template <class T> class TypeBuilder {
@@ -580,7 +594,17 @@ private:
     TypeInfo& info_;
 };
 
-template <class T> bool registerType(std::string name, void (*body)(TypeBuilder<T>&)) {
+template <class T>
+bool registerType(std::string name, void (*body)(TypeBuilder<T>&),
+                  std::source_location where = std::source_location::current()) {
+    if (!claimName("type", name, where)) {
+        // The first registration stays; the second one's body runs on nothing.
+        TypeInfo ignored;
+        TypeBuilder<T> builder(ignored);
+        if (body)
+            body(builder);
+        return false;
+    }
     TypeInfo info;
     info.name = std::move(name);
     info.type = typeid(T);
@@ -606,7 +630,10 @@ template <class T> bool registerType(std::string name, void (*body)(TypeBuilder<
 }
 
 template <class E>
-bool registerEnum(std::string name, std::initializer_list<std::pair<const char*, E>> members) {
+bool registerEnum(std::string name, std::initializer_list<std::pair<const char*, E>> members,
+                  std::source_location where = std::source_location::current()) {
+    if (!claimName("enum", name, where))
+        return false;
     EnumInfo info;
     info.name = std::move(name);
     for (auto& [n, v] : members)

@@ -182,6 +182,9 @@ int check(const CommandArgs& args) {
     }
     if (pack && packErrors.empty())
         checkStartUp(args, *pack, packErrors, warnings);
+    // A name that two modules of this build registered: content may get either's meaning.
+    for (auto& clash : registrationClashes())
+        packErrors.push_back({"", "this build: " + clash});
     if (!pack || scriptFailed || !packErrors.empty()) {
         printErrors(*args.err, folder, packErrors, scriptErrors, warnings);
         return 1;

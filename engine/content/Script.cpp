@@ -191,11 +191,10 @@ void StepReader::finish() {
 
 // ---- kinds --------------------------------------------------------------------------
 
-bool registerStepKind(StepKind kind) {
-    auto& t = kindTable();
-    t.erase(std::remove_if(t.begin(), t.end(), [&](auto& k) { return k.name == kind.name; }),
-            t.end());
-    t.push_back(std::move(kind));
+bool registerStepKind(StepKind kind, std::source_location where) {
+    if (!claimName("script step", kind.name, where))
+        return false;
+    kindTable().push_back(std::move(kind));
     return true;
 }
 

@@ -73,7 +73,7 @@ struct StepKind {
     // Reads the step; returns what to do, or null after reporting an error.
     std::function<StepAction(StepReader&)> parse;
 };
-bool registerStepKind(StepKind kind);
+bool registerStepKind(StepKind kind, std::source_location where = std::source_location::current());
 const std::vector<StepKind>& stepKinds();
 std::string scriptHelp();
 

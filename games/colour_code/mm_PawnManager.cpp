@@ -214,7 +214,7 @@ void mm_PawnManager::Loose() {
 
 } // namespace game
 
-ROOMQUEST_REGISTER_ENUM(game::mm_PawnManager::PawnType, "PawnType",
+ROOMQUEST_REGISTER_ENUM(game::mm_PawnManager::PawnType, "mm_PawnType",
                         {{"ORANGE", game::mm_PawnManager::PawnType::ORANGE},
                          {"RED", game::mm_PawnManager::PawnType::RED},
                          {"BLUE", game::mm_PawnManager::PawnType::BLUE},

@@ -208,7 +208,7 @@ void oth_PawnManager::Loose() {
 
 } // namespace game
 
-ROOMQUEST_REGISTER_ENUM(game::oth_PawnManager::PawnType, "PawnType",
+ROOMQUEST_REGISTER_ENUM(game::oth_PawnManager::PawnType, "oth_PawnType",
                         {{"PLAYER_ONE", game::oth_PawnManager::PawnType::PLAYER_ONE},
                          {"PLAYER_TOW", game::oth_PawnManager::PawnType::PLAYER_TOW}});
 

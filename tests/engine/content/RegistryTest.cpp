@@ -181,3 +181,33 @@ TEST_F(RegistryTest, SceneReferencesAndWrongTypedAssets) {
 }
 
 } // namespace
+
+namespace {
+
+// Every name of the build (types, enums, file kinds, script steps, commands, options)
+// is registered once; a clash names both source files.
+TEST(Registrations, NoNameOfTheBuildIsRegisteredTwice) {
+    std::string all;
+    for (auto& clash : registrationClashes())
+        if (clash.find("TestSecond") == std::string::npos &&
+            clash.find("'TestCounter'") == std::string::npos)
+            all += clash + "\n";
+    EXPECT_TRUE(all.empty()) << all;
+}
+
+TEST(Registrations, ASecondRegistrationIsRefusedNamingBothFiles) {
+    EXPECT_FALSE(registerType<Loud>("TestCounter", nullptr));
+    EXPECT_EQ(Registry::instance().find("TestCounter")->type, std::type_index(typeid(Counter)));
+    EXPECT_TRUE(claimName("type", "TestSecond"));
+    EXPECT_FALSE(claimName("type", "TestSecond"));
+    EXPECT_TRUE(claimName("enum", "TestSecond")); // tables are apart
+    auto clashes = registrationClashes();
+    ASSERT_GE(clashes.size(), 2u);
+    EXPECT_EQ(clashes.back(), "type 'TestSecond' is registered twice: "
+                              "tests/engine/content/RegistryTest.cpp and "
+                              "tests/engine/content/RegistryTest.cpp (the first one is kept)");
+    EXPECT_NE(clashes[clashes.size() - 2].find("type 'TestCounter' is registered twice"),
+              std::string::npos);
+}
+
+} // namespace
