@@ -201,4 +201,9 @@ bool writePicture(const FrameImage& image, const std::string& path) {
     return cv::imwrite(path, asMat(image));
 }
 
+FrameImage readPicture(const std::string& path) {
+    cv::Mat m = cv::imread(path, cv::IMREAD_COLOR);
+    return m.empty() ? FrameImage{} : fromMat(m);
+}
+
 } // namespace test

@@ -67,5 +67,7 @@ private:
 
 // Writes a picture as a PNG or JPEG file (by the name's ending).
 bool writePicture(const FrameImage& image, const std::string& path);
+// Reads a picture file in colour (empty when it cannot).
+FrameImage readPicture(const std::string& path);
 
 } // namespace test

@@ -1,5 +1,9 @@
 #include "tests/support/VisionCases.h"
 
+#include "engine/ar/vision/Grey.h"
+
+#include <opencv2/core.hpp>
+
 #include <cmath>
 
 namespace test {
@@ -76,6 +80,26 @@ Score scoreFrame(const SyntheticFrame& truth, const std::vector<int>& targets,
             ++s.misplaced;
     }
     return s;
+}
+
+Score scoreRecogniser(engine::ar::vision::Recogniser& recogniser, const SyntheticFrame& frame) {
+    cv::Mat grey;
+    engine::ar::vision::toGrey(frame.image.view(), grey);
+    std::vector<int> found;
+    std::vector<Quad> corners;
+    for (auto& d : recogniser.detect(grey)) {
+        found.push_back(d.target);
+        corners.push_back(d.corners);
+    }
+    return scoreFrame(frame, found, corners);
+}
+
+std::vector<const engine::ar::vision::TargetModel*>
+pointersTo(const std::vector<engine::ar::vision::TargetModel>& models) {
+    std::vector<const engine::ar::vision::TargetModel*> out;
+    for (auto& m : models)
+        out.push_back(&m);
+    return out;
 }
 
 } // namespace test

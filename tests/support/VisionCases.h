@@ -40,5 +40,10 @@ struct Score {
 // Compares what was found (target index and corners in frame pixels) with the truth.
 Score scoreFrame(const SyntheticFrame& truth, const std::vector<int>& targets,
                  const std::vector<Quad>& corners);
+// Runs the recogniser on the frame and scores what it found.
+Score scoreRecogniser(engine::ar::vision::Recogniser& recogniser, const SyntheticFrame& frame);
+
+std::vector<const engine::ar::vision::TargetModel*>
+pointersTo(const std::vector<engine::ar::vision::TargetModel>& models);
 
 } // namespace test

@@ -106,7 +106,8 @@ void VisionPipeline::process(const FrameView& frame, double time) {
         if (!f)
             continue;
         bool weak = f->following && f->modelPoints.size() * 2 < f->pointsWhenFound;
-        if (!f->following || weak)
+        // A target just lost is looked for at once, then on every other frame.
+        if (weak || (!f->following && (f->lastSeen == previousTime_ || frames_ % 2 == 0)))
             search = true;
         if (f->following && !weak) {
             skip[i] = 1;
@@ -154,6 +155,7 @@ void VisionPipeline::process(const FrameView& frame, double time) {
             publish(i, TrackableStatus::ExtendedTracked, &f, grey.cols, grey.rows);
         }
     }
+    previousTime_ = time;
     if (!anyFollowing)
         m.tracker.reset();
     else if (!pyramidBuilt)

@@ -6,9 +6,10 @@
 //   while the recogniser looks for it in every frame)  --found again--> tracked
 //                                                      --`extendedSeconds` later--> lost
 //
-// The whole-frame recogniser runs every `detectEvery` frames, and on every frame
-// while a target is extended tracked or a tracked one has lost too many of its
-// points; the other frames only follow the found targets' points. The places of
+// The whole-frame recogniser runs every `detectEvery` frames, on the first frame a
+// target is extended tracked and every other frame after that, and on every frame
+// while a tracked one has lost too many of its points; the other frames only follow
+// the found targets' points. The places of
 // targets tracked well are left out of the recogniser's search.
 
 #include "engine/ar/ArTypes.h"
@@ -63,6 +64,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     long frames_ = 0;
+    double previousTime_ = -1;
     long recogniserRuns_ = 0;
 };
 

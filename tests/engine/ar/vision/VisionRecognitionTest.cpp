@@ -33,35 +33,18 @@ const Targets& targets() {
     return t;
 }
 
-std::vector<const TargetModel*> pointers(const std::vector<TargetModel>& models) {
-    std::vector<const TargetModel*> out;
-    for (auto& m : models)
-        out.push_back(&m);
-    return out;
-}
-
 // Every condition: the frames' targets are found where they are, and nothing else is.
 TEST(VisionRecognition, FindsTheRightTargetsUnderEachCondition) {
     const Targets& t = targets();
     Recogniser recogniser;
-    recogniser.setTargets(pointers(t.models));
+    recogniser.setTargets(test::pointersTo(t.models));
     test::FrameMaker maker(t.pictures);
     constexpr int kFrames = 10;
     test::Score all;
     for (const auto& c : test::visionCases()) {
         test::Score score;
-        for (int i = 0; i < kFrames; ++i) {
-            auto frame = test::caseFrame(maker, c, i, kTargets);
-            cv::Mat grey;
-            toGrey(frame.image.view(), grey);
-            std::vector<int> found;
-            std::vector<Quad> corners;
-            for (auto& d : recogniser.detect(grey)) {
-                found.push_back(d.target);
-                corners.push_back(d.corners);
-            }
-            score.add(test::scoreFrame(frame, found, corners));
-        }
+        for (int i = 0; i < kFrames; ++i)
+            score.add(test::scoreRecogniser(recogniser, test::caseFrame(maker, c, i, kTargets)));
         EXPECT_EQ(score.falseTargets, 0) << c.name;
         EXPECT_LE(score.misplaced, 1) << c.name;
         EXPECT_GE(score.rate(), 0.85)
@@ -79,7 +62,7 @@ TEST(VisionRecognition, AFeaturelessPictureHasNoPointsAndIsNeverFound) {
 
     std::vector<TargetModel> models = {weak, targets().models[0]};
     Recogniser recogniser;
-    recogniser.setTargets(pointers(models));
+    recogniser.setTargets(test::pointersTo(models));
     test::FrameMaker maker({blank, targets().pictures[0]});
     auto frame = maker.make({{.target = 1, .area = 0.3}}, {}, 1);
     cv::Mat grey;
