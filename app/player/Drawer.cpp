@@ -290,6 +290,8 @@ void Drawer::draw(engine::World& world) {
     SDL_Rect clip{static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y)),
                   static_cast<int>(std::ceil(screen.w)), static_cast<int>(std::ceil(screen.h))};
     SDL_RenderSetClipRect(renderer_, &clip);
+    if (underScene)
+        underScene(view_);
 
     drawWorldObjects(world);
 

@@ -56,6 +56,8 @@ public:
 
     // Clears the output and draws the world's frame into it.
     void draw(engine::World& world);
+    // Drawn over the screen's background, under the scene (the camera picture).
+    std::function<void(const View&)> underScene;
     const View& view() const { return view_; }
 
     // The player's own marks, over the frame: a filled dot at a screen point (radius

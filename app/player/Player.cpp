@@ -2,6 +2,7 @@
 // phone's portrait format; the mouse is the finger, the keyboard the keys. It runs on
 // the real clock and the desktop device (the machine's own network and language).
 
+#include "app/player/CameraView.h"
 #include "app/player/Drawer.h"
 
 #include "engine/content/CommandLine.h"
@@ -181,6 +182,8 @@ int play(const engine::content::CommandArgs& args) {
     // Sprites drawn smaller or larger than their pictures are filtered.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Drawer drawer(renderer, kFont);
+    CameraView cameraView(renderer);
+    drawer.underScene = [&](const View& v) { cameraView.drawBackground(world, v); };
 
     applyOptionsAfterLoad(session);
     pack->start(world);
@@ -250,6 +253,8 @@ int play(const engine::content::CommandArgs& args) {
             script->runDue(world.time().unscaledTimeTicks(), session);
         world.step();
         drawer.draw(world);
+        cameraView.drawOutlines(world, drawer.view());
+        drawer.drawPanel(cameraView.status(world), 14);
         if (!drawer.fontError().empty()) {
             *args.err << "roomquest play: " << drawer.fontError() << '\n';
             status = 1;
