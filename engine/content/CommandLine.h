@@ -77,12 +77,27 @@ struct OptionEntry {
     std::function<void(Session&, const std::string& value)> afterLoad = {};
 };
 
+struct LoadError;
+
+// A further look at a pack that `roomquest check` loaded without errors (a printed
+// target a camera will hardly find...). What it finds joins the check's warnings, each
+// placed relative to the pack's folder; warnings do not fail the check. `folder` is the
+// pack's folder as given on the command line.
+struct PackCheckEntry {
+    std::string name;
+    std::function<void(World& world, const std::string& folder, std::vector<LoadError>& warnings)>
+        run;
+};
+
 // A name registered twice is refused and reported (see claimName in Registry.h).
 bool registerCommand(CommandEntry command,
                      std::source_location where = std::source_location::current());
 // An option's name may be registered again for other commands.
 bool registerOption(OptionEntry option,
                     std::source_location where = std::source_location::current());
+bool registerPackCheck(PackCheckEntry check,
+                       std::source_location where = std::source_location::current());
+const std::vector<PackCheckEntry>& packChecks();
 const std::vector<CommandEntry>& commands();
 const std::vector<OptionEntry>& options();
 

@@ -180,8 +180,11 @@ int check(const CommandArgs& args) {
             ++scripts;
         }
     }
-    if (pack && packErrors.empty())
+    if (pack && packErrors.empty()) {
         checkStartUp(args, *pack, packErrors, warnings);
+        for (auto& c : packChecks())
+            c.run(world, folder, warnings);
+    }
     // A name that two modules of this build registered: content may get either's meaning.
     for (auto& clash : registrationClashes())
         packErrors.push_back({"", "this build: " + clash});
@@ -203,6 +206,11 @@ int check(const CommandArgs& args) {
               << "\n";
     world.shutdown();
     return 0;
+}
+
+std::vector<PackCheckEntry>& packCheckTable() {
+    static std::vector<PackCheckEntry> table;
+    return table;
 }
 
 // Counts the error lines of a run.
@@ -278,13 +286,29 @@ int run(const CommandArgs& args) {
     return 0;
 }
 
+} // namespace
+
+bool registerPackCheck(PackCheckEntry check, std::source_location where) {
+    if (!claimName("pack check", check.name, where))
+        return false;
+    packCheckTable().push_back(std::move(check));
+    return true;
+}
+
+const std::vector<PackCheckEntry>& packChecks() {
+    return packCheckTable();
+}
+
+namespace {
+
 [[maybe_unused]] const bool registered = [] {
     registerCommand(
         {"check", "check PACK [--script FILE]",
          "Loads the pack: every asset, scene and template is built once, and the scripts\n"
          "its project file lists are read against it. Reports every error (file, JSON\n"
          "pointer, problem) and exits with 1 when there is one. Warnings (what loads but\n"
-         "is most likely a mistake) are listed apart and do not fail the check.",
+         "is most likely a mistake, a printed target a camera will hardly find) are\n"
+         "listed apart and do not fail the check.",
          check});
     registerCommand({"run", "run PACK [--script FILE] [--seconds S] [--seed N] [--fps F]",
                      "Plays the pack headlessly from its start scene: a virtual clock at a fixed\n"
