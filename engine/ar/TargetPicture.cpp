@@ -1,5 +1,7 @@
 #include "engine/ar/TargetPicture.h"
 
+#include "engine/ar/TargetFont.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -224,7 +226,7 @@ void label(cairo_t* cr, Seeded& rnd, int w, int h, const TargetLabel& text) {
     cairo_set_source_rgba(cr, 1, 1, 1, 0.62);
     cairo_fill(cr);
 
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    selectTargetFont(cr, true);
     double cx = x + bandW / 2, textW = bandW * 0.92;
     fitText(cr, text.room, textW, roomSize);
     double baseline = y + side * 0.02 + roomSize * 1.05;

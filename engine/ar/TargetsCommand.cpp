@@ -1,11 +1,17 @@
-// `roomquest targets PACK`: the pack's printed image targets. With --generate it draws
-// every target's picture afresh (TargetPicture.h) into the file its dataset manifest
-// names.
+// `roomquest targets PACK`: the pack's printed image targets. It rates every target's
+// picture for a camera (TargetRating.h) and writes the printable sheet (TargetSheet.h);
+// with --generate it draws every picture afresh instead (TargetPicture.h). `roomquest
+// check` runs the same rating and reports what it finds as warnings.
 
+#include "engine/ar/ArRuntime.h"
 #include "engine/ar/TargetPicture.h"
+#include "engine/ar/TargetRating.h"
+#include "engine/ar/TargetSheet.h"
 #include "engine/content/CommandLine.h"
+#include "engine/content/Pack.h"
 #include "engine/content/PackFiles.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 
 #include <cairo.h>
 #include <nlohmann/json.hpp>
@@ -191,6 +197,109 @@ int generate(const CommandArgs& args, const PackFiles& files,
     return failed ? 1 : 0;
 }
 
+// The targets of the pack's datasets, each manifest loaded as the AR runtime loads it.
+struct PackTarget {
+    std::string manifest; // pack-relative
+    SheetTarget target;
+};
+
+bool loadPackTargets(const PackFiles& files, const std::vector<std::string>& manifests,
+                     std::vector<PackTarget>& out, std::string& error) {
+    World world;
+    for (auto& m : manifests) {
+        DataSet dataSet(runtime(world));
+        if (!dataSet.load((files.root() / m).string(), StorageType::Absolute)) {
+            error = dataSet.error();
+            std::string full = (files.root() / m).string();
+            if (error.rfind(full, 0) == 0)
+                error = m + error.substr(full.size());
+            world.shutdown();
+            return false;
+        }
+        for (auto* t : dataSet.trackables())
+            out.push_back({m, {t->name, t->image, t->width}});
+    }
+    world.shutdown();
+    return true;
+}
+
+std::vector<TargetRating> rate(const std::vector<PackTarget>& targets) {
+    std::vector<RatedImage> images;
+    for (auto& t : targets)
+        images.push_back({t.target.name, t.target.file});
+    return rateTargets(images);
+}
+
+// The pack's folder name, for the sheet's default file and title.
+std::string packName(const PackFiles& files) {
+    std::string name = files.root().filename().string();
+    return name.empty() ? "pack" : name;
+}
+
+// `file` would land inside the pack (where it would become pack content).
+bool insidePack(const PackFiles& files, const fs::path& file) {
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    if (ec)
+        return false;
+    auto [r, f] = std::mismatch(files.root().begin(), files.root().end(), full.begin(), full.end());
+    return r == files.root().end();
+}
+
+int sheet(const CommandArgs& args, const PackFiles& files,
+          const std::vector<std::string>& manifests) {
+    const std::string& folder = args.positional.front();
+    std::string output = args.option("--output").value_or(packName(files) + "-targets.pdf");
+    if (insidePack(files, output)) {
+        *args.err << "roomquest targets: --output '" << output << "' lies inside the pack '"
+                  << folder << "'; the sheet is written outside it\n";
+        return 2;
+    }
+    auto paper = paperNamed(args.option("--paper").value_or("a4"));
+    std::vector<PackTarget> targets;
+    std::string error;
+    if (!loadPackTargets(files, manifests, targets, error)) {
+        *args.err << folder << "/" << error << '\n';
+        return 1;
+    }
+
+    auto ratings = rate(targets);
+    int unreadable = 0, flagged = 0;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const TargetRating& r = ratings[i];
+        std::ostream& to = r.error.empty() ? *args.out : *args.err;
+        to << targets[i].manifest << ": " << r.name << ": " << describeRating(r) << '\n';
+        unreadable += r.error.empty() ? 0 : 1;
+        flagged += r.good() ? 0 : 1;
+    }
+    if (unreadable) {
+        *args.err << "roomquest targets: " << unreadable
+                  << (unreadable == 1 ? " picture" : " pictures")
+                  << " cannot be read; no sheet written\n";
+        return 1;
+    }
+
+    std::vector<SheetTarget> printed;
+    for (auto& t : targets)
+        printed.push_back(t.target);
+    SheetResult result;
+    if (!writeTargetSheet(printed, *paper, packName(files) + ": printed targets", output, result,
+                          error)) {
+        *args.err << "roomquest targets: " << error << '\n';
+        return 1;
+    }
+    for (auto& note : result.notes)
+        *args.out << "note: " << note << '\n';
+    *args.out << output << ": " << printed.size() << " targets on " << result.pages
+              << (result.pages == 1 ? " page" : " pages") << " (" << paper->name
+              << "; print at 100 %, actual size)";
+    if (flagged)
+        *args.out << "; " << flagged << (flagged == 1 ? " target is" : " targets are")
+                  << " weak or similar to another (above)";
+    *args.out << '\n';
+    return 0;
+}
+
 int targets(const CommandArgs& args) {
     if (args.positional.size() != 1) {
         *args.err << "roomquest targets: "
@@ -210,19 +319,68 @@ int targets(const CommandArgs& args) {
         *args.err << folder << "/" << error << '\n';
         return 1;
     }
-    if (args.has("--generate"))
+    if (args.has("--generate")) {
+        if (args.has("--output") || args.has("--paper")) {
+            *args.err << "roomquest targets: --generate draws the pictures and writes no sheet;"
+                         " give --output and --paper without it\n";
+            return 2;
+        }
         return generate(args, files, manifests);
-    *args.err << "roomquest targets: give --generate (roomquest targets --help)\n";
-    return 2;
+    }
+    if (args.has("--size")) {
+        *args.err << "roomquest targets: --size is the size of the pictures --generate draws\n";
+        return 2;
+    }
+    return sheet(args, files, manifests);
+}
+
+// What `roomquest check` adds: the rating of every dataset target, as warnings placed
+// at their manifest.
+void checkTargets(World&, const std::string& folder, std::vector<content::LoadError>& warnings) {
+    PackFiles files(folder);
+    std::vector<std::string> manifests;
+    std::vector<PackTarget> targets;
+    std::string error;
+    // A pack without datasets has nothing to rate; a broken one was reported already.
+    if (!files.valid() || !packManifests(files, manifests, error) ||
+        !loadPackTargets(files, manifests, targets, error))
+        return;
+    auto ratings = rate(targets);
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (!ratings[i].good())
+            warnings.push_back(
+                {targets[i].manifest, cat(ratings[i].name, ": ", describeRating(ratings[i]),
+                                          " (roomquest targets rates and prints them)")});
 }
 
 [[maybe_unused]] const bool registered = [] {
     content::registerCommand(
-        {"targets", "targets PACK --generate [--size PX]",
-         "The pack's printed image targets (its project file's \"imageTargets\" manifests).\n"
-         "--generate draws every target's picture afresh into the file its manifest names:\n"
-         "a seeded collage a camera finds easily, labelled with the target's room and kind.",
+        {"targets", "targets PACK [--output FILE] [--paper a4|a3|letter] [--generate [--size PX]]",
+         "The printed image targets of the pack's datasets (its project file's\n"
+         "\"imageTargets\"). Rates every target's picture for a camera (ORB keypoints, how\n"
+         "far they spread, pictures a matcher could take for one another) and writes the\n"
+         "printable sheet: a PDF with every picture at its printed width, crop marks and\n"
+         "its name. With --generate it draws every target's picture afresh instead.",
          targets});
+    content::registerOption({.name = "--output",
+                             .value = "FILE",
+                             .help = "the sheet's PDF (default: the pack folder's name +\n"
+                                     "\"-targets.pdf\" in the current folder; never inside the "
+                                     "pack)",
+                             .commands = {"targets"},
+                             .check = [](const std::string& v) {
+                                 return v.empty() ? std::string("give a file") : std::string();
+                             }});
+    content::registerOption({.name = "--paper",
+                             .value = kPaperNames,
+                             .help = "the sheet's paper (a target too large for it gets a page\n"
+                                     "of its own on the next larger ISO size)",
+                             .commands = {"targets"},
+                             .defaultValue = "a4",
+                             .check = [](const std::string& v) {
+                                 return paperNamed(v) ? std::string()
+                                                      : std::string("expected a4, a3 or letter");
+                             }});
     content::registerOption({.name = "--generate",
                              .help = "draw the targets' pictures (the same name always gives the\n"
                                      "same picture) and write them over the manifests' files",
@@ -230,10 +388,11 @@ int targets(const CommandArgs& args) {
     content::registerOption(
         {.name = "--size",
          .value = "PX",
-         .help = "the longer side of a drawn picture, in pixels",
+         .help = "with --generate: the longer side of a picture, in pixels",
          .commands = {"targets"},
          .defaultValue = "640",
          .check = [](const std::string& v) { return content::checkInteger(v, 256, 4096); }});
+    content::registerPackCheck({"image targets", checkTargets});
     return true;
 }();
 
