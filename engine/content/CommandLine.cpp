@@ -189,8 +189,8 @@ std::string helpText(const std::string& command) {
         return s.str();
     }
     s << "Roomquest: the runtime of an offline augmented-reality mission game.\n\n"
-         "Usage: roomquest COMMAND PACK [options]     (roomquest COMMAND --help for one "
-         "command)\n\n"
+         "Usage: roomquest COMMAND PACK [options]     (roomquest help COMMAND, or roomquest "
+         "COMMAND --help, for one command; roomquest --version)\n\n"
          "Commands:\n";
     for (auto& c : commandTable())
         describeCommand(s, c);
@@ -216,6 +216,10 @@ int runCommandLine(const std::vector<std::string>& argv, std::ostream& out, std:
         else
             raw.push_back(a);
     }
+    if (!raw.empty() && raw.front() == "--version") {
+        out << "roomquest " << ROOMQUEST_VERSION << '\n';
+        return 0;
+    }
     if (raw.empty() || raw.front().rfind("--", 0) == 0) {
         if (help) {
             out << helpText();
@@ -226,6 +230,14 @@ int runCommandLine(const std::vector<std::string>& argv, std::ostream& out, std:
         return 2;
     }
     args.command = raw.front();
+    if (args.command == "help") { // roomquest help [COMMAND]
+        if (raw.size() > 2 || (raw.size() == 2 && !findCommand(raw[1]))) {
+            err << "roomquest help: give one command's name (roomquest help lists them)\n";
+            return 2;
+        }
+        out << helpText(raw.size() == 2 ? raw[1] : std::string());
+        return 0;
+    }
     const CommandEntry* command = findCommand(args.command);
     if (!command) {
         err << "roomquest: unknown command '" << args.command

@@ -461,3 +461,29 @@ TEST(CommandLine, ModulesAddOptionsAndStepsThatHelpDocuments) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CommandLineHelp, VersionAndTheHelpCommand) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "roomquest " ROOMQUEST_VERSION_TEXT "\n", ""},
+        {{"help"}, 0, helpText(), ""},
+        {{"help", "run"}, 0, helpText("run"), ""},
+        {{"help", "nope"}, 2, "", "roomquest help: give one command's name"},
+        {{"help", "run", "check"}, 2, "", "roomquest help: give one command's name"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(runCommandLine(c.args, out, err), c.status) << c.args.back();
+        EXPECT_EQ(out.str(), c.out) << c.args.back();
+        EXPECT_EQ(err.str().rfind(c.err, 0), 0u) << err.str();
+    }
+}
+
+} // namespace
