@@ -1,8 +1,12 @@
-// `roomquest play PACK`: the desktop player. A window shows the pack's scenes in the
-// phone's portrait format; the mouse is the finger, the keyboard the keys. It runs on
-// the real clock and the desktop device (the machine's own network and language).
+// `roomquest play PACK`: the desktop player (the roomquest-player program, which
+// `roomquest play` starts). A window shows the pack's scenes in the phone's portrait
+// format; touch-screen fingers and the mouse are the fingers, the keyboard the keys.
+// It runs on the real clock and the desktop device (the machine's own network and
+// language).
 
+#include "app/PlayCommand.h"
 #include "app/player/CameraView.h"
+#include "app/player/DeskTools.h"
 #include "app/player/Drawer.h"
 
 #include "engine/content/CommandLine.h"
@@ -16,6 +20,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -75,6 +81,10 @@ const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 struct Sdl {
     bool ok = false;
     Sdl() {
+        // Touch-screen fingers arrive as touches only (not also as a mouse), and the
+        // mouse never as a finger: each reaches the engine once.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 && TTF_Init() == 0 &&
              (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
     }
@@ -83,6 +93,42 @@ struct Sdl {
         TTF_Quit();
         SDL_Quit();
     }
+};
+
+// Whether a desktop's display is named (X11 or Wayland); without one, SDL would try
+// its other drivers and write its own complaints first. A driver asked for by name
+// (SDL_VIDEODRIVER, e.g. kmsdrm on a console) is tried as asked.
+bool displayNamed() {
+    auto set = [](const char* v) {
+        const char* s = std::getenv(v);
+        return s && *s;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+// SDL falls back to a video driver without a screen when there is no display; a
+// window there shows nothing and the loop would spin. Asked for by name
+// (SDL_VIDEODRIVER), such a driver is taken as wanted.
+bool hasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver)
+        return false;
+    const bool screenless =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return !screenless || std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+// The log as it is written: a line reaches a file or a pipe at once.
+class LineLogSink : public engine::StreamLogSink {
+public:
+    explicit LineLogSink(std::ostream& out) : StreamLogSink(out), out_(out) {}
+    void write(const engine::LogLine& line) override {
+        StreamLogSink::write(line);
+        out_.flush();
+    }
+
+private:
+    std::ostream& out_;
 };
 
 bool saveScreenshot(SDL_Renderer* renderer, const std::string& file, std::ostream& err) {
@@ -101,13 +147,14 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::string& file, std::ostrea
     return ok;
 }
 
-int play(const engine::content::CommandArgs& args) {
+constexpr float kDotRadius = 14; // a finger's dot, in window points
+constexpr int kPanelFont = 15;   // the key list and the prompt, in window points
+
+} // namespace
+
+int runPlayer(const engine::content::CommandArgs& args) {
     using namespace engine;
     using namespace engine::content;
-    if (args.positional.size() != 1) {
-        *args.err << "roomquest play: give one pack's folder (roomquest play --help)\n";
-        return 2;
-    }
     const std::string& folder = args.positional.front();
     std::vector<LoadError> errors;
     std::optional<Script> script;
@@ -124,13 +171,22 @@ int play(const engine::content::CommandArgs& args) {
     if (auto s = args.option("--seconds"))
         stopAfter = std::stod(*s);
     const auto screenshot = args.option("--screenshot");
+    const bool keyboardTargets = args.option("--ar-targets").value_or("keys") == "keys";
 
+    auto noDisplay = [&](const std::string& why) {
+        *args.err << "roomquest play: no display to open a window on (" << why
+                  << "); run it on a desktop, or under xvfb-run for a picture: xvfb-run -a "
+                     "roomquest play PACK --seconds 5 --screenshot shot.png\n";
+        return 2;
+    };
+    if (!displayNamed())
+        return noDisplay("DISPLAY and WAYLAND_DISPLAY are not set");
     Sdl sdl;
-    if (!sdl.ok) {
-        *args.err << "roomquest play: cannot open a window: " << SDL_GetError()
-                  << " (is there a display? try xvfb-run)\n";
-        return 1;
-    }
+    if (!sdl.ok)
+        return noDisplay(SDL_GetError());
+    if (!hasDisplay())
+        return noDisplay(std::string("only SDL's ") + SDL_GetCurrentVideoDriver() + " driver");
+    SDL_StopTextInput(); // typed text is read only while the target prompt is open
 
     // With a script, the device is scripted as in the runner (network and language
     // steps act on it), starting from what this machine reads; without one, it is the
@@ -148,7 +204,7 @@ int play(const engine::content::CommandArgs& args) {
         device = std::make_unique<DesktopDevice>();
     }
     World world(std::make_unique<RealClock>(), std::move(device));
-    StreamLogSink sink(*args.out);
+    LineLogSink sink(*args.out);
     world.log().addSink(&sink);
     Session session{world, scripted, folder, &args, {}, {}};
     applyOptionsBeforeLoad(session);
@@ -166,7 +222,8 @@ int play(const engine::content::CommandArgs& args) {
     const int screenW = world.input().screenWidth(), screenH = world.input().screenHeight();
     SDL_Window* window = SDL_CreateWindow(("Roomquest - " + folder).c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, static_cast<int>(screenW * scale),
-                                          static_cast<int>(screenH * scale), SDL_WINDOW_RESIZABLE);
+                                          static_cast<int>(screenH * scale),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer =
         window
             ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
@@ -177,7 +234,9 @@ int play(const engine::content::CommandArgs& args) {
         *args.err << "roomquest play: cannot open a window: " << SDL_GetError() << '\n';
         world.log().removeSink(&sink);
         world.shutdown();
-        return 1;
+        if (window)
+            SDL_DestroyWindow(window);
+        return 2;
     }
     // Sprites drawn smaller or larger than their pictures are filtered.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -186,23 +245,39 @@ int play(const engine::content::CommandArgs& args) {
     drawer.underScene = [&](const View& v) { cameraView.drawBackground(world, v); };
 
     applyOptionsAfterLoad(session);
+    logSceneLoads(world);
     pack->start(world);
 
     Input& input = world.input();
-    // SDL's pointer coordinates (window points, top-left origin) to the logic's screen
-    // points, through the view the drawer last drew with (the window may be resized,
-    // and its pixels may be denser than its points).
-    auto point = [&](float x, float y) {
-        int winW = 1, winH = 1, outW = 1, outH = 1;
-        SDL_GetWindowSize(window, &winW, &winH);
-        SDL_GetRendererOutputSize(renderer, &outW, &outH);
-        return drawer.view().toScreen(
-            {x * static_cast<float>(outW) / static_cast<float>(std::max(1, winW)),
-             y * static_cast<float>(outH) / static_cast<float>(std::max(1, winH))});
+    // Output pixels per window point (more than 1 on a dense screen).
+    auto density = [&] {
+        int winW = 1, outW = 1, h = 0;
+        SDL_GetWindowSize(window, &winW, &h);
+        SDL_GetRendererOutputSize(renderer, &outW, &h);
+        return static_cast<float>(outW) / static_cast<float>(std::max(1, winW));
     };
+    // A window point (top-left origin) to the logic's screen point, through the view
+    // the drawer draws with (the window may have been resized since).
+    auto point = [&](float x, float y) {
+        int outW = 1, outH = 1;
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        const float d = density();
+        return View::fit(screenW, screenH, outW, outH).toScreen({x * d, y * d});
+    };
+    auto windowPoint = [&](float nx, float ny) { // a finger's place, 0-1 across the window
+        int winW = 1, winH = 1;
+        SDL_GetWindowSize(window, &winW, &winH);
+        return point(nx * static_cast<float>(winW), ny * static_cast<float>(winH));
+    };
+
+    Fingers fingers;
+    TargetPrompt prompt;
+    bool showKeys = false;
+    auto now = [&] { return engine::ticksToSeconds(world.time().unscaledTimeTicks()); };
     bool running = true;
     int status = 0;
     while (running) {
+        const Uint64 frameStart = SDL_GetTicks64();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -210,31 +285,82 @@ int play(const engine::content::CommandArgs& args) {
                 running = false;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    input.pointerDown(
-                        point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
-                else if (e.button.button == SDL_BUTTON_RIGHT)
-                    input.pointerDown(
-                        point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 1);
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID)
+                    break;
+                const Vec2 p =
+                    point(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (down && e.button.button == SDL_BUTTON_LEFT && (SDL_GetModState() & KMOD_CTRL)) {
+                    fingers.pin(p, input);
+                    break;
+                }
+                const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                          : -1;
+                if (button < 0)
+                    break;
+                if (down)
+                    input.pointerDown(p, button);
+                else if (input.getMouseButton(button)) // not the release of a Ctrl-click
+                    input.pointerUp(p, button);
                 break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    input.pointerUp(
-                        point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0);
-                else if (e.button.button == SDL_BUTTON_RIGHT)
-                    input.pointerUp(
-                        point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 1);
-                break;
+            }
             case SDL_MOUSEMOTION:
-                input.pointerMove(
-                    point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.pointerMove(
+                        point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
-            case SDL_KEYDOWN:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                fingers.screen(e.type == SDL_FINGERDOWN     ? TouchPhase::Began
+                               : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
+                                                            : TouchPhase::Ended,
+                               e.tfinger.touchId, e.tfinger.fingerId,
+                               windowPoint(e.tfinger.x, e.tfinger.y), input);
+                break;
+            case SDL_TEXTINPUT:
+                if (prompt.open())
+                    prompt.type(e.text.text);
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_F1 && !e.key.repeat) {
+                    showKeys = !showKeys;
+                    break;
+                }
+                if (k == SDLK_F2 && !e.key.repeat) {
+                    if (prompt.open()) {
+                        prompt.close();
+                        SDL_StopTextInput();
+                    } else {
+                        prompt.start();
+                        SDL_StartTextInput();
+                    }
+                    break;
+                }
+                if (prompt.open()) { // the prompt takes the keys while it is open
+                    if (k == SDLK_ESCAPE)
+                        prompt.close();
+                    else if (k == SDLK_BACKSPACE)
+                        prompt.erase();
+                    else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+                        prompt.enter(world, keyboardTargets, now());
+                    if (!prompt.open())
+                        SDL_StopTextInput();
+                    break;
+                }
                 if (!e.key.repeat)
-                    if (auto k = keyOf(e.key.keysym.sym))
-                        input.keyDown(*k);
+                    if (auto key = keyOf(k))
+                        input.keyDown(*key);
                 break;
+            }
             case SDL_KEYUP:
+                if ((e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) &&
+                    !(SDL_GetModState() & KMOD_CTRL))
+                    fingers.liftPinned(input);
                 if (auto k = keyOf(e.key.keysym.sym))
                     input.keyUp(*k);
                 break;
@@ -254,7 +380,17 @@ int play(const engine::content::CommandArgs& args) {
         world.step();
         drawer.draw(world);
         cameraView.drawOutlines(world, drawer.view());
-        drawer.drawPanel(cameraView.status(world), 14);
+        const float d = density();
+        for (const Touch& t : input.touches())
+            drawer.drawDot(t.position, kDotRadius * d, Color{1, 1, 1, 0.55f});
+        // One panel at the top-left: the camera's status, the key list, the prompt.
+        std::vector<std::string> panel = cameraView.status(world);
+        if (showKeys)
+            for (auto& line : keyList(world, keyboardTargets))
+                panel.push_back(line);
+        for (auto& line : prompt.lines(now()))
+            panel.push_back(line);
+        drawer.drawPanel(panel, static_cast<int>(std::lround(kPanelFont * d)));
         if (!drawer.fontError().empty()) {
             *args.err << "roomquest play: " << drawer.fontError() << '\n';
             status = 1;
@@ -264,12 +400,16 @@ int play(const engine::content::CommandArgs& args) {
             world.log().info("roomquest: the app quit");
             running = false;
         }
-        if (stopAfter && engine::ticksToSeconds(world.time().unscaledTimeTicks()) >= *stopAfter) {
+        if (stopAfter && now() >= *stopAfter) {
             if (screenshot && !saveScreenshot(renderer, *screenshot, *args.err))
                 status = 1;
             running = false;
         }
         SDL_RenderPresent(renderer);
+        // About 60 frames a second where presenting does not wait for the screen.
+        const Uint64 spent = SDL_GetTicks64() - frameStart;
+        if (spent < 16)
+            SDL_Delay(static_cast<Uint32>(16 - spent));
     }
     world.shutdown();
     world.log().removeSink(&sink);
@@ -278,27 +418,4 @@ int play(const engine::content::CommandArgs& args) {
     return status;
 }
 
-[[maybe_unused]] const bool registered = [] {
-    using engine::content::checkNumber;
-    engine::content::registerCommand(
-        {"play", "play PACK [options]",
-         "Opens the pack in a window, portrait like the phone: the mouse is the finger, the\n"
-         "keyboard the keys. Runs on the real clock with this machine's network and\n"
-         "language; with --script, the script's network and language steps set them.",
-         play});
-    engine::content::registerOption(
-        {.name = "--scale",
-         .value = "S",
-         .help = "the window's size against the phone's screen (0.4)",
-         .commands = {"play"},
-         .check = [](const std::string& v) { return checkNumber(v, 0.1, 4); }});
-    engine::content::registerOption(
-        {.name = "--screenshot",
-         .value = "FILE",
-         .help = "with --seconds: saves the window as a PNG picture when the time is up",
-         .commands = {"play"}});
-    return true;
-}();
-
-} // namespace
 } // namespace player

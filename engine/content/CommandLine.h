@@ -113,6 +113,10 @@ int runCommandLine(int argc, char** argv);
 // `roomquest --help` (all commands) or `roomquest COMMAND --help`.
 std::string helpText(const std::string& command = {});
 
+// A log line each time a scene has loaded ("roomquest: scene 'Map' (1) loaded"), as the
+// runner and the player write them.
+void logSceneLoads(World& world);
+
 // Value checks for options.
 std::string checkNumber(const std::string& v, double min, double max);
 std::string checkInteger(const std::string& v, long long min, long long max);

@@ -249,12 +249,7 @@ int run(const CommandArgs& args) {
         return 1;
     }
     applyOptionsAfterLoad(run.session);
-    world.scenes().sceneLoaded.add([&world](Scene& scene, LoadSceneMode) {
-        world.log().info("roomquest: scene '" + scene.name + "'" +
-                         (scene.buildIndex >= 0 ? " (" + std::to_string(scene.buildIndex) + ")"
-                                                : std::string()) +
-                         " loaded");
-    });
+    logSceneLoads(world);
     pack->start(world);
 
     double seconds = 10.0;
@@ -297,6 +292,15 @@ bool registerPackCheck(PackCheckEntry check, std::source_location where) {
 
 const std::vector<PackCheckEntry>& packChecks() {
     return packCheckTable();
+}
+
+void logSceneLoads(World& world) {
+    world.scenes().sceneLoaded.add([&world](Scene& scene, LoadSceneMode) {
+        world.log().info("roomquest: scene '" + scene.name + "'" +
+                         (scene.buildIndex >= 0 ? " (" + std::to_string(scene.buildIndex) + ")"
+                                                : std::string()) +
+                         " loaded");
+    });
 }
 
 namespace {

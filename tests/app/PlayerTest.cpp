@@ -1,0 +1,208 @@
+// The desktop player as a person starts it: the roomquest program's play command, its
+// option errors (each ends with status 2 and says what is wrong, before any window), and
+// under Xvfb the facilitator's finger code entered with the desk's mouse fingers
+// (Ctrl + click), which opens the parameter screen, where parameters are saved.
+//
+// The window test replays content/demo/scripts/params.json through the real window with
+// xdotool: its touch steps become Ctrl + clicks (Ctrl held until the fingers lift), its
+// clicks and pointer steps mouse actions, each at its time.
+
+#include "engine/content/CommandLine.h"
+#include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/SourceDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::sourceDir;
+
+std::string binaryDir() {
+    const char* b = std::getenv("ROOMQUEST_BINARY_DIR");
+    return b ? b : "build";
+}
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool onPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs a shell command line with its output and errors kept apart.
+Outcome shell(const std::string& command, const fs::path& folder) {
+    const fs::path out = folder / "out.txt", err = folder / "err.txt";
+    int rc = std::system((command + " >" + quoted(out) + " 2>" + quoted(err)).c_str());
+    Outcome o;
+    o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    o.out = slurp(out);
+    o.err = slurp(err);
+    return o;
+}
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> args; // after "roomquest play"; "DEMO" is the demo pack
+    const char* says;
+};
+
+TEST(PlayerOptions, EachMistakeEndsWithStatusTwoAndSaysWhatIsWrong) {
+    const std::string roomquest = binaryDir() + "/app/roomquest";
+    if (!fs::exists(binaryDir() + "/app/roomquest-player"))
+        GTEST_SKIP() << "the desktop player is not built";
+    const std::string demo = sourceDir() + "/content/demo";
+    const OptionCase cases[] = {
+        {"no pack", {}, "give one pack's folder"},
+        {"two packs", {"DEMO", "DEMO"}, "give one pack's folder"},
+        {"a screenshot without a time",
+         {"DEMO", "--screenshot", "x.png"},
+         "--screenshot needs --seconds"},
+        {"a scale out of range",
+         {"DEMO", "--scale", "9"},
+         "--scale: expected a number from 0.1 to 4"},
+        {"a scale that is no number", {"DEMO", "--scale=big"}, "--scale: expected a number"},
+        {"a value missing", {"DEMO", "--seconds"}, "--seconds needs a value"},
+        {"a time that is no number", {"DEMO", "--seconds", "soon"}, "--seconds: expected a number"},
+        {"an unknown option", {"DEMO", "--fullscreen"}, "unknown option --fullscreen"},
+        {"an option of another command", {"DEMO", "--fps", "30"}, "unknown option --fps"},
+        {"a bad target source", {"DEMO", "--ar-targets", "camera"}, "expected keys or script"},
+        {"no display", {"DEMO", "--prefs", "PREFS"}, "no display to open a window on"},
+    };
+    engine::test::TempFolder folder;
+    for (const OptionCase& c : cases) {
+        // No display for any of them: the mistakes are found before a window is asked for.
+        std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + quoted(roomquest) + " play";
+        for (const std::string& a : c.args)
+            command += " " + quoted(a == "DEMO"    ? demo
+                                    : a == "PREFS" ? (folder.path() / "prefs.json").string()
+                                                   : a);
+        Outcome o = shell(command, folder.path());
+        EXPECT_EQ(o.status, 2) << c.name << ": " << o.err;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << c.name << ": " << o.err;
+        EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << c.name << ": one line\n"
+                                                                   << o.err;
+    }
+}
+
+// Window points of the player at scale 0.4 (432 x 768) for a screen point of the logic.
+std::string windowPoint(const nlohmann::json& position) {
+    const double x = position.at(0).get<double>(), y = position.at(1).get<double>();
+    return std::to_string(static_cast<int>(x * 0.4)) + " " +
+           std::to_string(static_cast<int>((1920 - y) * 0.4));
+}
+
+// A shell script that replays the runner script's input steps before `until` through
+// the window with xdotool, each at its time after the window appeared.
+std::string replay(const nlohmann::json& steps, double until) {
+    std::string s = "W=$(xdotool search --sync --name Roomquest) || exit 3\n"
+                    "T0=$(date +%s%N)\n"
+                    "at() { local d=$(( T0 + $1 - $(date +%s%N) )); if [ $d -gt 0 ]; then "
+                    "sleep $(printf '%d.%09d' $((d / 1000000000)) $((d % 1000000000))); fi; }\n";
+    int fingers = 0;
+    for (auto& step : steps) {
+        const double at = step.at("at").get<double>();
+        if (at >= until)
+            break;
+        const std::string kind = step.at("do");
+        const auto ns = std::to_string(static_cast<long long>(at * 1e9));
+        std::string act;
+        if (kind == "touchDown") {
+            act = (fingers++ == 0 ? "xdotool keydown ctrl; " : "") +
+                  std::string("xdotool mousemove --window $W ") + windowPoint(step["position"]) +
+                  " click 1";
+        } else if (kind == "touchUp") {
+            if (--fingers == 0)
+                act = "xdotool keyup ctrl";
+        } else if (kind == "click") {
+            act = "xdotool mousemove --window $W " + windowPoint(step["position"]) + " click 1";
+        } else if (kind == "pointerDown" || kind == "pointerMove" || kind == "pointerUp") {
+            act = "xdotool mousemove --window $W " + windowPoint(step["position"]) +
+                  (kind == "pointerDown" ? " mousedown 1"
+                   : kind == "pointerUp" ? " mouseup 1"
+                                         : "");
+        } else if (kind != "network") { // the player runs offline
+            ADD_FAILURE() << "the window replay has no way to play a " << kind << " step";
+        }
+        if (!act.empty())
+            s += "at " + ns + "; " + act + "\n";
+    }
+    return s;
+}
+
+TEST(PlayerWindow, TheFingerCodeFromTheMouseOpensTheParameterScreenWhereParametersAreSaved) {
+    const std::string player = binaryDir() + "/app/roomquest";
+    if (!fs::exists(binaryDir() + "/app/roomquest-player"))
+        GTEST_SKIP() << "the desktop player is not built";
+    if (!onPath("xvfb-run") || !onPath("xdotool"))
+        GTEST_SKIP() << "xvfb-run and xdotool are needed (scripts/install-deps installs them)";
+    const std::string demo = sourceDir() + "/content/demo";
+    std::ifstream in(demo + "/scripts/params.json");
+    ASSERT_TRUE(in);
+    const auto steps = nlohmann::json::parse(in);
+
+    // Up to "back to the hub"; the picture is taken on the hub a little later.
+    const double until = 15.0, picture = 16.0;
+    engine::test::TempFolder folder;
+    const fs::path prefs = folder.path() / "prefs.json", shot = folder.path() / "hub.png",
+                   log = folder.path() / "log.txt", script = folder.path() / "drive.sh";
+    std::ofstream(script) << quoted(player) << " play " << quoted(demo)
+                          << " --network offline --prefs " << quoted(prefs.string())
+                          << " --seconds " << picture << " --screenshot " << quoted(shot.string())
+                          << " >" << quoted(log.string()) << " 2>&1 &\nPLAYER=$!\n"
+                          << replay(steps, until) << "wait $PLAYER\n";
+    Outcome o = shell("xvfb-run -a -s '-screen 0 800x1000x24' bash " + quoted(script.string()),
+                      folder.path());
+    const std::string played = slurp(log);
+    ASSERT_EQ(o.status, 0) << o.err << played;
+
+    EXPECT_NE(played.find("start3Touches count"), std::string::npos) << played;
+    EXPECT_NE(played.find("scene 'PARAMS HUB' loaded"), std::string::npos) << played;
+    EXPECT_EQ(played.find("ERROR"), std::string::npos) << played;
+    // The save of the parameter screen reached the preference file.
+    const std::string saved = slurp(prefs);
+    EXPECT_NE(saved.find("_missionNumber"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("_saveTimeStamp"), std::string::npos) << saved;
+    // The picture of the window: a PNG of the window's size (432 x 768).
+    const std::string png = slurp(shot);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) |
+               (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) |
+               static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 432u);
+    EXPECT_EQ(be32(20), 768u);
+}
+
+} // namespace
