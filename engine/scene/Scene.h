@@ -14,7 +14,11 @@ struct Scene {
     // A new number each time a scene is loaded.
     int handle = 0;
     bool isLoaded = false;
+    // While the world takes many objects away at once (a batch, a scene's unload,
+    // the end-of-frame destroys) a removed root leaves a null entry, closed when that
+    // work ends.
     std::vector<SceneObject*> roots;
+    size_t rootHoles = 0;
     bool persistent = false; // the scene of the objects that survive loads
 };
 

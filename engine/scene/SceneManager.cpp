@@ -100,9 +100,11 @@ void SceneManager::unload(Scene& s) {
     std::vector<Ref<SceneObject>> roots;
     for (SceneObject* r : s.roots)
         roots.emplace_back(r);
+    world_.beginBulk();
     for (auto& r : roots)
         if (r)
             world_.destroyObjectNow(r.get());
+    world_.endBulk();
     s.isLoaded = false;
     if (active_ == &s)
         active_ = nullptr;

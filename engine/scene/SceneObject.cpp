@@ -18,11 +18,14 @@ void SceneObject::setLayer(int layer) {
     layer_ = layer;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->object().activeSelf_)
-            return false;
-    return true;
+void SceneObject::refreshActiveInHierarchy() {
+    const Transform* p = transform_.parent();
+    bool now = activeSelf_ && (!p || p->object().activeInHierarchy_);
+    if (now == activeInHierarchy_)
+        return;
+    activeInHierarchy_ = now;
+    for (Transform* c : transform_.children())
+        c->object().refreshActiveInHierarchy();
 }
 
 void SceneObject::setActive(bool active) {
@@ -30,6 +33,7 @@ void SceneObject::setActive(bool active) {
         return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    refreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (live_ && was != now)
         world_.activate(*this, now);

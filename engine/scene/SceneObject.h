@@ -33,7 +33,8 @@ public:
     void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by setActive and setParent: a flag read, not a walk.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     // The scene of its root object.
@@ -92,6 +93,8 @@ private:
     friend class Component;
     friend class Transform;
     Component* attach(std::unique_ptr<Component> c);
+    // Recomputes the active-in-hierarchy flag here and below, from the parent's.
+    void refreshActiveInHierarchy();
     template <class T>
     static void collect(const SceneObject& o, bool includeInactive, std::vector<T*>& out) {
         if (!includeInactive && !o.activeInHierarchy())
@@ -108,10 +111,14 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool live_ = false;       // lifecycle calls run (not under construction in a batch)
     bool destroying_ = false; // destroy requested or under way
     Scene* scene_ = nullptr;  // for root objects
     size_t worldIndex_ = 0;
+    size_t rootIndex_ = 0;  // in scene_->roots, for root objects
+    size_t batchIndex_ = 0; // in the world's activation batch while it waits there
+    bool inBatch_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -10,6 +10,86 @@ namespace engine {
 
 void Transform::changed() {
     ++owner_.world().transformVersion_;
+    markMoved();
+}
+
+// A stale transform has only stale ones below it, so the walk stops at a stale child
+// unless watchers below it are to be told.
+void Transform::markMoved() {
+    stale_ = true;
+    for (TransformWatcher* w : watchers_)
+        w->transformMoved(*this);
+    for (Transform* c : children())
+        if (!c->stale_ || c->watchedBelow_ > 0)
+            c->markMoved();
+}
+
+void Transform::refresh() const {
+    if (parent_) {
+        const Transform& p = parent_->fresh();
+        worldPosition_ = parent_->transformPoint(localPosition_);
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldScale_ = Vec3::scale(p.worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
+}
+
+void Transform::addWatcher(TransformWatcher* watcher) {
+    if (!watcher)
+        return;
+    watchers_.push_back(watcher);
+    countWatchers(1);
+}
+
+void Transform::removeWatcher(TransformWatcher* watcher) {
+    auto it = std::find(watchers_.begin(), watchers_.end(), watcher);
+    if (it == watchers_.end())
+        return;
+    watchers_.erase(it);
+    countWatchers(-1);
+}
+
+void Transform::countWatchers(int delta) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchedBelow_ += delta;
+}
+
+void Transform::appendChild(Transform* child) {
+    child->parent_ = this;
+    child->indexInParent_ = children_.size();
+    children_.push_back(child);
+    if (child->watchedBelow_ > 0)
+        countWatchers(child->watchedBelow_);
+}
+
+void Transform::removeChild(Transform* child) {
+    if (child->parent_ != this)
+        return;
+    if (child->watchedBelow_ > 0)
+        countWatchers(-child->watchedBelow_);
+    size_t i = child->indexInParent_;
+    if (i + 1 == children_.size()) {
+        children_.pop_back();
+    } else if (i < children_.size() && children_[i] == child) {
+        children_[i] = nullptr;
+        ++childHoles_;
+    }
+    child->parent_ = nullptr;
+}
+
+void Transform::compactChildren() const {
+    size_t n = 0;
+    for (Transform* c : children_)
+        if (c) {
+            c->indexInParent_ = n;
+            children_[n++] = c;
+        }
+    children_.resize(n);
+    childHoles_ = 0;
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -39,24 +119,12 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
 }
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::setPosition(Vec3 p) {
     setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
-Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::setRotation(Quat q) {
     setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
-}
-
-Vec3 Transform::lossyScale() const {
-    return parent_ ? Vec3::scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
 void Transform::setUp(Vec3 dir) {
@@ -89,7 +157,7 @@ Transform* Transform::child(int i) const {
 Transform* Transform::find(std::string_view path) const {
     auto slash = path.find('/');
     std::string_view head = path.substr(0, slash);
-    for (Transform* c : children_) {
+    for (Transform* c : children()) {
         if (c->owner_.name() == head) {
             if (slash == std::string_view::npos)
                 return c;
@@ -102,30 +170,40 @@ Transform* Transform::find(std::string_view path) const {
 
 int Transform::siblingIndex() const {
     if (parent_) {
-        auto& s = parent_->children_;
-        return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+        parent_->children();
+        return static_cast<int>(indexInParent_);
     }
     if (Scene* sc = owner_.scene()) {
-        auto& r = sc->roots;
-        return static_cast<int>(std::find(r.begin(), r.end(), &owner_) - r.begin());
+        World::compactRoots(*sc);
+        return static_cast<int>(owner_.rootIndex_);
     }
     return 0;
 }
 
-template <class T> static void moveInList(std::vector<T*>& list, T* item, int index) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end())
+// Moves `item` (now at `from`) to `index`, renumbering the entries between.
+template <class T, class Index>
+static void moveInList(std::vector<T*>& list, size_t from, int index, Index indexOf) {
+    if (from >= list.size())
         return;
-    list.erase(it);
-    index = std::clamp(index, 0, static_cast<int>(list.size()));
-    list.insert(list.begin() + index, item);
+    size_t to = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size()) - 1));
+    if (from < to)
+        std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
+    else if (to < from)
+        std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+    for (size_t i = std::min(from, to); i <= std::max(from, to); ++i)
+        indexOf(list[i]) = i;
 }
 
 void Transform::setSiblingIndex(int index) {
-    if (parent_)
-        moveInList(parent_->children_, this, index);
-    else if (Scene* sc = owner_.scene())
-        moveInList(sc->roots, &owner_, index);
+    if (parent_) {
+        parent_->children();
+        moveInList(parent_->children_, indexInParent_, index,
+                   [](Transform* t) -> size_t& { return t->indexInParent_; });
+    } else if (Scene* sc = owner_.scene()) {
+        World::compactRoots(*sc);
+        moveInList(sc->roots, owner_.rootIndex_, index,
+                   [](SceneObject* o) -> size_t& { return o->rootIndex_; });
+    }
 }
 
 void Transform::setAsLastSibling() {
@@ -150,26 +228,24 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Vec3 scale = lossyScale();
     Scene* scene = owner_.scene();
 
-    if (parent_) {
-        auto& s = parent_->children_;
-        s.erase(std::remove(s.begin(), s.end(), this), s.end());
-    } else {
-        w.detachRoot(&owner_);
-    }
-    parent_ = parent;
     if (parent_)
-        parent_->children_.push_back(this);
+        parent_->removeChild(this);
+    else
+        w.detachRoot(&owner_);
+    if (parent)
+        parent->appendChild(this);
     else
         w.attachRoot(&owner_, scene);
 
     if (worldPositionStays) {
-        setPosition(pos);
-        setRotation(rot);
+        localPosition_ = parent_ ? parent_->inverseTransformPoint(pos) : pos;
+        localRotation_ = (parent_ ? parent_->rotation().inverse() * rot : rot).normalized();
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
         auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
         localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
     }
     changed();
+    owner_.refreshActiveInHierarchy();
     bool nowActive = owner_.activeInHierarchy();
     if (owner_.live_ && wasActive != nowActive)
         w.activate(owner_, nowActive);

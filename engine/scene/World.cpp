@@ -30,15 +30,18 @@ SceneObject* World::createObject(std::string name, Transform* parent) {
     o->worldIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     if (parent) {
-        o->transform_.parent_ = parent;
-        parent->children_.push_back(&o->transform_);
+        parent->appendChild(&o->transform_);
+        o->activeInHierarchy_ = parent->object().activeInHierarchy_;
     } else {
         attachRoot(o, buildingScene_);
     }
-    if (batchDepth_ > 0)
+    if (batchDepth_ > 0) {
+        o->inBatch_ = true;
+        o->batchIndex_ = batch_.size();
         batch_.push_back(o);
-    else
+    } else {
         o->live_ = true;
+    }
     return o;
 }
 
@@ -71,9 +74,15 @@ void World::endBatch() {
         return;
     std::vector<Ref<SceneObject>> made;
     made.reserve(batch_.size());
-    for (SceneObject* o : batch_)
+    for (SceneObject* o : batch_) {
+        if (!o)
+            continue;
+        o->inBatch_ = false;
         made.emplace_back(o);
+    }
     batch_.clear();
+    if (bulkDepth_ == 0)
+        compactRoots();
     for (auto& r : made)
         if (r)
             r->live_ = true;
@@ -123,7 +132,7 @@ void World::activate(SceneObject& root, bool nowActive) {
         if (!isRoot && !o.activeSelf_)
             return;
         objs.emplace_back(&o);
-        for (Transform* ch : o.transform_.children_)
+        for (Transform* ch : o.transform_.children())
             walk(ch->object(), false);
     };
     walk(root, true);
@@ -148,7 +157,7 @@ void World::activate(SceneObject& root, bool nowActive) {
 
 void World::collectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
-    for (Transform* ch : o.transform_.children_)
+    for (Transform* ch : o.transform_.children())
         collectSubtree(ch->object(), out);
 }
 
@@ -187,19 +196,24 @@ void World::destroyObjectNow(SceneObject* root) {
             break;
         for (SceneObject* o : fresh)
             o->destroying_ = true;
+        // Callbacks may destroy components of these objects at once: walk a snapshot
+        // and skip the ones gone, so every component that remains gets onDisable
+        // before onDestroy.
+        std::vector<Ref<Component>> comps;
         for (SceneObject* o : fresh)
-            for (size_t i = 0; i < o->components_.size(); ++i)
-                deactivateComponent(*o->components_[i]);
-        for (SceneObject* o : fresh) {
-            for (size_t i = 0; i < o->components_.size(); ++i) {
-                Component& c = *o->components_[i];
-                if (c.destroyed_)
-                    continue;
-                c.destroyed_ = true;
-                if (c.awoken_)
-                    c.onDestroy();
-                routines_.stopAll(&c);
-            }
+            for (auto& c : o->components_)
+                comps.emplace_back(c.get());
+        for (auto& c : comps)
+            if (c)
+                deactivateComponent(*c);
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c || c->destroyed_)
+                continue;
+            c->destroyed_ = true;
+            if (c->awoken_)
+                c->onDestroy();
+            routines_.stopAll(c);
         }
         all.insert(all.end(), fresh.begin(), fresh.end());
     }
@@ -213,18 +227,13 @@ void World::destroyObjectNow(SceneObject* root) {
             }
         }
     }
-    if (Transform* p = root->transform_.parent_) {
-        auto& s = p->children_;
-        s.erase(std::remove(s.begin(), s.end(), &root->transform_), s.end());
-        root->transform_.parent_ = nullptr;
-    } else {
+    if (Transform* p = root->transform_.parent_)
+        p->removeChild(&root->transform_);
+    else
         detachRoot(root);
-    }
-    batch_.erase(std::remove_if(batch_.begin(), batch_.end(),
-                                [&](SceneObject* o) {
-                                    return std::find(all.begin(), all.end(), o) != all.end();
-                                }),
-                 batch_.end());
+    for (SceneObject* o : all)
+        if (o->inBatch_ && o->batchIndex_ < batch_.size() && batch_[o->batchIndex_] == o)
+            batch_[o->batchIndex_] = nullptr;
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         size_t idx = (*it)->worldIndex_;
         if (idx != objects_.size() - 1) {
@@ -269,15 +278,54 @@ void World::attachRoot(SceneObject* o, Scene* s) {
     if (!s)
         s = &scenes_.persistentScene();
     o->scene_ = s;
+    o->rootIndex_ = s->roots.size();
     s->roots.push_back(o);
 }
 
 void World::detachRoot(SceneObject* o) {
-    if (Scene* s = o->scene_) {
-        auto& r = s->roots;
-        r.erase(std::remove(r.begin(), r.end(), o), r.end());
-    }
+    Scene* s = o->scene_;
     o->scene_ = nullptr;
+    if (!s)
+        return;
+    auto& r = s->roots;
+    size_t i = o->rootIndex_;
+    if (i >= r.size() || r[i] != o)
+        return;
+    if (i + 1 == r.size()) {
+        r.pop_back();
+    } else if (batchDepth_ > 0 || bulkDepth_ > 0) {
+        r[i] = nullptr;
+        ++s->rootHoles;
+    } else {
+        r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
+        for (size_t j = i; j < r.size(); ++j)
+            if (r[j])
+                r[j]->rootIndex_ = j;
+    }
+}
+
+void World::compactRoots(Scene& s) {
+    if (s.rootHoles == 0)
+        return;
+    size_t n = 0;
+    for (SceneObject* o : s.roots)
+        if (o) {
+            o->rootIndex_ = n;
+            s.roots[n++] = o;
+        }
+    s.roots.resize(n);
+    s.rootHoles = 0;
+}
+
+void World::compactRoots() {
+    for (Scene* s : scenes_.allScenes())
+        if (s)
+            compactRoots(*s);
+}
+
+void World::endBulk() {
+    if (--bulkDepth_ == 0 && batchDepth_ == 0)
+        compactRoots();
 }
 
 // ---- finding ----------------------------------------------------------------
@@ -287,7 +335,7 @@ void World::forEachObject(const std::function<void(SceneObject&)>& fn, bool incl
         if (o.destroying_ || (!includeInactive && !o.activeSelf_))
             return;
         fn(o);
-        for (Transform* ch : o.transform_.children_)
+        for (Transform* ch : o.transform_.children())
             walk(ch->object());
     };
     auto scenes = scenes_.allScenes();
@@ -296,7 +344,8 @@ void World::forEachObject(const std::function<void(SceneObject&)>& fn, bool incl
             continue;
         auto roots = s->roots;
         for (SceneObject* r : roots)
-            walk(*r);
+            if (r)
+                walk(*r);
     }
 }
 
@@ -400,9 +449,11 @@ void World::step() {
     routines_.resumeEndOfFrame();
     auto pending = std::move(pendingDestroy_);
     pendingDestroy_.clear();
+    beginBulk();
     for (auto& r : pending)
         if (r)
             destroyImmediate(r.get());
+    endBulk();
     compact();
     input_.endFrame();
 }

@@ -158,6 +158,13 @@ private:
     void forEachLiveComponent(const std::function<void(Component&)>& fn);
     void attachRoot(SceneObject* o, Scene* s);
     void detachRoot(SceneObject* o);
+    // Closes the holes that removed roots left (see Scene::roots).
+    static void compactRoots(Scene& s);
+    void compactRoots();
+    // Many objects go at once (an unload, the end-of-frame destroys): root lists are
+    // closed once at the end.
+    void beginBulk() { ++bulkDepth_; }
+    void endBulk();
     void compact();
 
     Log log_;
@@ -171,6 +178,7 @@ private:
     size_t deadComponents_ = 0;
     std::vector<SceneObject*> batch_;
     int batchDepth_ = 0;
+    int bulkDepth_ = 0;
     std::vector<Ref<Object>> pendingDestroy_;
     Scene* buildingScene_ = nullptr;
     uint64_t transformVersion_ = 0;

@@ -150,4 +150,27 @@ TEST_F(Lifecycle, TemplateInstantiationRunsLifecycleOnceBuilt) {
     EXPECT_EQ(o->transform().position(), (Vec3{2, 3, 0}));
 }
 
+// One component's onDisable destroys another at once; the rest still get onDisable
+// before onDestroy, the destroyed one gets both from its own destroy.
+struct DestroysOnDisable : Recorder {
+    using Recorder::Recorder;
+    Component* victim = nullptr;
+    void onDisable() override {
+        Recorder::onDisable();
+        if (victim)
+            world().destroyImmediate(victim);
+    }
+};
+
+TEST_F(Lifecycle, ComponentDestroyedByAnothersDisableLeavesTheOthersInOrder) {
+    SceneObject* o = world.createObject("o");
+    auto* b = o->addComponent<Recorder>(j, "b");
+    o->addComponent<DestroysOnDisable>(j, "a")->victim = b;
+    o->addComponent<Recorder>(j, "c");
+    j.clear();
+    world.destroyImmediate(o);
+    EXPECT_EQ(
+        j, (Journal{"b:disable", "a:disable", "b:destroy", "c:disable", "a:destroy", "c:destroy"}));
+}
+
 } // namespace
