@@ -40,6 +40,10 @@ TEST_F(DemoUi, ButtonsAndTogglesDriveTheBoundTexts) {
     pack->start(world);
     world.scenes().loadScene(1);
     frames(2);
+    world.input().keyDown(KeyCode::F3); // the developer widgets' overlay
+    world.step();
+    world.input().keyUp(KeyCode::F3);
+    world.step();
     ASSERT_NE(text("Score"), nullptr);
     EXPECT_EQ(text("Score")->text, "Score : 0");
     EXPECT_EQ(text("Status")->text, "Prêt");

@@ -70,14 +70,14 @@ const char* kOpening = R"([
  {"at": 0.5, "do": "click", "position": [540, 960], "comment": "a tap in the middle of the screen"},
  {"at": 1, "do": "language", "language": "French"},
  {"at": 2, "do": "network", "reachability": "offline"},
- {"at": 2.5, "do": "click", "position": [790, 160], "comment": "Mission suivante"},
- {"at": 2.75, "do": "click", "position": [790, 160], "comment": "Mission suivante: the third mission, reversi"},
- {"at": 3.0, "do": "click", "position": [840, 660], "comment": "mission 3 chosen on the map"},
+ {"at": 2.5, "do": "call", "target": "missions/manager", "op": "NextMission", "comment": "Mission suivante"},
+ {"at": 2.75, "do": "call", "target": "missions/manager", "op": "NextMission", "comment": "Mission suivante: the third mission, reversi"},
+ {"at": 3.0, "do": "click", "position": [880, 980], "comment": "mission 3 chosen on the map"},
  {"at": 3.5, "do": "call", "target": "missions/events/onStart_Scan", "op": "Raise", "comment": "its start target is seen"},
  {"at": 4.5, "do": "call", "target": "missions/manager", "op": "SetTargetAsScanned", "arg": 2, "comment": "its game target is seen"},
  {"at": 6.5, "do": "call", "target": "speech/next", "op": "Raise", "comment": "speech: the next-step button"},
  {"at": 6.9, "do": "seed", "seed": 1, "comment": "the computer's draws, whatever the pack drew before"},
- {"at": 7.0, "do": "click", "position": [540, 540], "comment": "Jouer: the reversi board opens"}
+ {"at": 7.0, "do": "click", "position": [740, 850], "comment": "Jouer: the reversi board opens"}
 ])";
 
 // The player's choice among the legal cells: a corner, else a cell on the edge, else
@@ -165,7 +165,7 @@ TEST(DemoReversi, DISABLED_WriteScript) {
                      {"comment", "the player has won"}});
     steps.push_back({{"at", std::ceil(gameOver) + 2},
                      {"do", "click"},
-                     {"position", {540, 420}},
+                     {"position", {540, 110}},
                      {"comment", "Quitter le jeu"}});
     std::cout << "---- script ----\n" << steps.dump(1) << "\n---- end ----\n";
     std::cout << "player " << board->CountTotalPawnType(Side::PLAYER_ONE) << ", computer "

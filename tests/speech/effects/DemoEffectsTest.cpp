@@ -96,6 +96,7 @@ TEST_F(DemoEffects, ExperienceSliderLabelCelebrationAndEasedProgress) {
     device().reachability = engine::NetworkReachability::NotReachable;
     world.scenes().loadScene(1);
     frames(2);
+    press(engine::KeyCode::F3); // the developer widgets' overlay
     EXPECT_EQ(text("Volume Label"), "65 %");
     EXPECT_EQ(text("Clock"), "2026-12-23T14:05:09");
     auto* volume = world.find("Volume")->getComponent<engine::Slider>();
