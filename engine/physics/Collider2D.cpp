@@ -1,6 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
 #include "engine/content/Registry.h"
+#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -14,21 +15,21 @@ namespace engine {
 
 Collider2D::~Collider2D() {
     if (system_)
-        system_->removeCollider(*this);
+        system_->bridge().removeCollider(*this);
 }
 
 void Collider2D::onEnable() {
-    world().system<Physics2D>().addCollider(*this);
+    world().system<Physics2D>().bridge().addCollider(*this);
 }
 
 void Collider2D::onDisable() {
     if (system_)
-        system_->removeCollider(*this);
+        system_->bridge().removeCollider(*this);
 }
 
 void Collider2D::shapeChanged() {
     if (system_)
-        system_->colliderChanged(*this);
+        system_->bridge().colliderChanged(*this);
 }
 
 void Collider2D::setIsTrigger(bool trigger) {

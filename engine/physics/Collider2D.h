@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ struct ColliderShape2D {
     float radius = 0;         // circles
 };
 
-class Collider2D : public Component {
+class Collider2D : public Component, private TransformWatcher {
 public:
     ~Collider2D() override;
 
@@ -45,12 +46,14 @@ public:
     bool compareTag(std::string_view tag) const { return object().compareTag(tag); }
     int layer() const { return object().layer(); }
 
-    // The body the collider belongs to, or null for a static collider.
+    // The body the collider belongs to, or null for a static collider (as the
+    // objects stand now).
     Rigidbody2D* attachedRigidbody() const;
-    // The point lies inside the collider (edges have no inside).
+    // The point lies inside the collider (edges have no inside), as the physics
+    // world stands (Physics2D::syncTransforms brings in moves made since).
     bool overlapPoint(Vec2 point) const;
-    // World-space bounds of the collider; empty (zero size at the object) when it is
-    // not in the physics world.
+    // World-space bounds of the collider as the physics world stands; empty (zero
+    // size at the object) when it is not in the physics world.
     Rect bounds() const;
 
     // The shapes, in the object's local units with the offset applied. Empty when the
@@ -67,7 +70,9 @@ protected:
     void shapeChanged();
 
 private:
+    friend class Box2DBridge;
     friend class Physics2D;
+    void transformMoved(Transform& moved) override;
     bool isTrigger_ = false;
     Vec2 offset_;
     float friction_ = 0.4f;

@@ -15,7 +15,8 @@
 //                              colliders come before triggers, each in the order
 //                              they were enabled; the single forms return the first
 // Triggers are reported by queries while queriesHitTriggers is true (the default).
-// Colliders moved by code are moved before every query and step.
+// Colliders moved by code are moved before every query and step: each collider and
+// body watches its object, so only what moved is visited.
 //
 // Layers: 32, named (0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water",
 // 5 "UI" until renamed). The collision matrix says which layers make contacts with
@@ -26,6 +27,7 @@
 #include "engine/scene/World.h"
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -35,6 +37,7 @@
 
 namespace engine {
 
+class Box2DBridge;
 class Collider2D;
 class Rigidbody2D;
 
@@ -79,6 +82,12 @@ public:
     void setLayerCollisionMask(int layer, int mask);
 
     // ---- queries ----
+    // The forms that take `hits` or `found` fill that buffer (emptied first) and
+    // return how many they put there; a buffer kept from call to call makes a query
+    // that allocates nothing once the buffer has grown.
+    size_t raycastAll(std::vector<RaycastHit2D>& hits, Vec2 origin, Vec2 direction,
+                      float distance = std::numeric_limits<float>::infinity(),
+                      int layerMask = kDefaultRaycastLayers);
     std::vector<RaycastHit2D> raycastAll(Vec2 origin, Vec2 direction,
                                          float distance = std::numeric_limits<float>::infinity(),
                                          int layerMask = kDefaultRaycastLayers);
@@ -86,23 +95,33 @@ public:
     RaycastHit2D raycast(Vec2 origin, Vec2 direction,
                          float distance = std::numeric_limits<float>::infinity(),
                          int layerMask = kDefaultRaycastLayers);
+    size_t linecastAll(std::vector<RaycastHit2D>& hits, Vec2 start, Vec2 end,
+                       int layerMask = kDefaultRaycastLayers);
     std::vector<RaycastHit2D> linecastAll(Vec2 start, Vec2 end,
                                           int layerMask = kDefaultRaycastLayers);
     RaycastHit2D linecast(Vec2 start, Vec2 end, int layerMask = kDefaultRaycastLayers);
 
+    size_t overlapPointAll(std::vector<Collider2D*>& found, Vec2 point,
+                           int layerMask = kDefaultRaycastLayers);
     std::vector<Collider2D*> overlapPointAll(Vec2 point, int layerMask = kDefaultRaycastLayers);
     Collider2D* overlapPoint(Vec2 point, int layerMask = kDefaultRaycastLayers);
     // `size` is the box's full width and height; `angle` in degrees, counter-clockwise.
+    size_t overlapBoxAll(std::vector<Collider2D*>& found, Vec2 center, Vec2 size, float angle,
+                         int layerMask = kDefaultRaycastLayers);
     std::vector<Collider2D*> overlapBoxAll(Vec2 center, Vec2 size, float angle,
                                            int layerMask = kDefaultRaycastLayers);
     Collider2D* overlapBox(Vec2 center, Vec2 size, float angle,
                            int layerMask = kDefaultRaycastLayers);
+    size_t overlapCircleAll(std::vector<Collider2D*>& found, Vec2 center, float radius,
+                            int layerMask = kDefaultRaycastLayers);
     std::vector<Collider2D*> overlapCircleAll(Vec2 center, float radius,
                                               int layerMask = kDefaultRaycastLayers);
     Collider2D* overlapCircle(Vec2 center, float radius, int layerMask = kDefaultRaycastLayers);
 
-    // Brings colliders and bodies to their objects' placements now (queries and
-    // steps do it themselves).
+    // Brings colliders and bodies to their objects' placements now. Queries, steps
+    // and forces do it themselves; the const getters of colliders and bodies do not
+    // (they tell the physics world as it stands), so call this first to read them
+    // after moving objects by code.
     void syncTransforms();
     // Colliders and bodies in the physics world.
     size_t colliderCount() const;
@@ -111,20 +130,23 @@ public:
     // ---- world system ----
     void physicsStep(float dt) override;
 
-    // ---- for colliders and bodies ----
-    void addCollider(Collider2D& collider);
-    void removeCollider(Collider2D& collider);
-    void colliderChanged(Collider2D& collider);
-    void addBody(Rigidbody2D& body);
-    void removeBody(Rigidbody2D& body);
-    void bodyChanged(Rigidbody2D& body);
-    // Internal: the Box2D side (defined in Physics2D.cpp).
-    struct Impl;
-    Impl& impl() const { return *impl_; }
+    // Internal: the Box2D side (Box2DBridge.h), which colliders and bodies join.
+    Box2DBridge& bridge() const { return *bridge_; }
 
 private:
+    template <class Probe>
+    size_t overlapShape(std::vector<Collider2D*>& found, const Probe& probe, int layerMask);
+    size_t cast(std::vector<RaycastHit2D>& hits, Vec2 from, Vec2 to, float length, int layerMask);
+
     World& world_;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Box2DBridge> bridge_;
+    std::array<int, kLayerCount> matrix_{};
+    std::array<std::string, kLayerCount> names_;
+    bool matrixDirty_ = false;
+    uint32_t castStamp_ = 0;
+    // Buffers of the forms that return one result.
+    std::vector<RaycastHit2D> oneHit_;
+    std::vector<Collider2D*> oneFound_;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include "engine/content/Registry.h"
+#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/World.h"
 
@@ -8,16 +9,16 @@ namespace engine {
 
 Rigidbody2D::~Rigidbody2D() {
     if (system_)
-        system_->removeBody(*this);
+        system_->bridge().removeBody(*this);
 }
 
 void Rigidbody2D::onEnable() {
-    world().system<Physics2D>().addBody(*this);
+    world().system<Physics2D>().bridge().addBody(*this);
 }
 
 void Rigidbody2D::onDisable() {
     if (system_)
-        system_->removeBody(*this);
+        system_->bridge().removeBody(*this);
 }
 
 void Rigidbody2D::setBodyType(RigidbodyType2D type) {

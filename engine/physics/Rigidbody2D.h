@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 
 class b2Body;
 
@@ -22,7 +23,7 @@ class Physics2D;
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D : public Component, private TransformWatcher {
 public:
     ~Rigidbody2D() override;
 
@@ -54,7 +55,8 @@ public:
     void addForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode = ForceMode2D::Force);
     void addTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
 
-    // Where the body is in the physics world (the object's placement after a sync).
+    // Where the body is in the physics world: the object's placement as of the last
+    // step or sync (Physics2D::syncTransforms brings in moves made since).
     Vec2 position() const;
     float rotation() const; // degrees
 
@@ -62,8 +64,10 @@ public:
     void onDisable() override;
 
 private:
+    friend class Box2DBridge;
     friend class Physics2D;
     void applySettings();
+    void transformMoved(Transform& moved) override;
 
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
     float gravityScale_ = 1;
@@ -75,6 +79,7 @@ private:
     Vec2 velocity_;
     float angularVelocity_ = 0;
     Physics2D* system_ = nullptr;
+    int slot_ = -1; // index in the system's table
     b2Body* body_ = nullptr;
 };
 

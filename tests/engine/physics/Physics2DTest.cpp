@@ -209,6 +209,77 @@ TEST_F(Physics, CollidersFollowTransformsMovedByCode) {
     EXPECT_EQ(physics.overlapPoint({3, 2}), piece->getComponent<Collider2D>());
 }
 
+TEST_F(Physics, CastsFillAKeptBufferAndBreakTiesInEnablingOrder) {
+    box("first", {0, 3});
+    box("second", {0, 3});
+    box("beyond", {0, 6});
+    std::vector<RaycastHit2D> hits;
+    EXPECT_EQ(physics.raycastAll(hits, {0, 0}, {0, 1}), 3u);
+    EXPECT_EQ(names(hits), (std::vector<std::string>{"first", "second", "beyond"}));
+    // Enabled again, "first" comes after "second" where both are met at once.
+    auto* first = world.find("first")->getComponent<Collider2D>();
+    first->setEnabled(false);
+    first->setEnabled(true);
+    EXPECT_EQ(physics.linecastAll(hits, {0, 0}, {0, 4}), 2u);
+    EXPECT_EQ(names(hits), (std::vector<std::string>{"second", "first"}));
+    EXPECT_EQ(physics.raycastAll(hits, {5, 0}, {0, 1}), 0u);
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(Physics, GettersTellThePhysicsWorldAsItStandsUntilASync) {
+    SceneObject* crate = box("crate", {0, 0});
+    auto* body = crate->addComponent<Rigidbody2D>();
+    body->setBodyType(RigidbodyType2D::Kinematic);
+    auto* collider = crate->getComponent<Collider2D>();
+    physics.syncTransforms();
+    crate->transform().setPosition({4, 0});
+    // Reading does not move anything in the physics world...
+    EXPECT_EQ(body->position(), (Vec2{0, 0}));
+    EXPECT_NEAR(collider->bounds().x, -0.5f, 0.02f);
+    EXPECT_FALSE(collider->overlapPoint({4, 0}));
+    EXPECT_EQ(collider->attachedRigidbody(), body);
+    // ...an explicit sync does.
+    physics.syncTransforms();
+    EXPECT_EQ(body->position(), (Vec2{4, 0}));
+    EXPECT_NEAR(collider->bounds().x, 3.5f, 0.02f);
+    EXPECT_TRUE(collider->overlapPoint({4, 0}));
+    // The body a collider belongs to is right at once, sync or not.
+    body->setEnabled(false);
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+}
+
+TEST_F(Physics, BodiesAndCollidersComeAndGoInAnyOrder) {
+    std::vector<SceneObject*> crates;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* o = world.createObject("crate " + std::to_string(i));
+        o->transform().setPosition({2.0f * static_cast<float>(i), 0});
+        o->addComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Kinematic);
+        box("part " + std::to_string(i), {2.0f * static_cast<float>(i), 0}, {1, 1},
+            &o->transform());
+        crates.push_back(o);
+    }
+    auto part = [&](int i) { return physics.overlapPoint({2.0f * static_cast<float>(i), 0}); };
+    crates[1]->getComponent<Rigidbody2D>()->setEnabled(false);
+    ASSERT_NE(part(1), nullptr);
+    EXPECT_EQ(part(1)->attachedRigidbody(), nullptr); // static where it stood
+    world.destroyImmediate(crates[0]);
+    EXPECT_EQ(part(0), nullptr);
+    crates[1]->getComponent<Rigidbody2D>()->setEnabled(true); // takes a freed slot
+    SceneObject* fresh = world.createObject("fresh");
+    auto* freshBody = fresh->addComponent<Rigidbody2D>();
+    freshBody->setBodyType(RigidbodyType2D::Kinematic);
+    crates[2]->transform().setParent(&fresh->transform());
+    EXPECT_EQ(physics.bodyCount(), 3u);
+    EXPECT_EQ(physics.colliderCount(), 2u);
+    EXPECT_EQ(part(1)->attachedRigidbody(), crates[1]->getComponent<Rigidbody2D>());
+    EXPECT_EQ(part(2)->attachedRigidbody(), crates[2]->getComponent<Rigidbody2D>());
+    crates[2]->getComponent<Rigidbody2D>()->setEnabled(false);
+    EXPECT_EQ(part(2)->attachedRigidbody(), freshBody); // the next body up
+    fresh->transform().setPosition({0, 5});
+    ASSERT_NE(physics.overlapPoint({4, 5}), nullptr);
+    EXPECT_EQ(physics.overlapPoint({4, 5})->object().name(), "part 2");
+}
+
 TEST_F(Physics, DisabledAndDestroyedCollidersLeaveTheWorld) {
     SceneObject* a = box("a", {0, 0});
     SceneObject* b = box("b", {0, 0});
@@ -288,6 +359,77 @@ TEST_F(Physics, ContactsBeginOnceAndTheLayerMatrixCanRuleThemOut) {
     advance(1.0);
     EXPECT_EQ(j, (Journal{"ground:collision-exit:crate", "crate:collision-exit:ground"}));
     EXPECT_LT(crate->transform().position().y, -1.0f); // fell through
+}
+
+// A kinematic hub with a radial spoke on a child, turned by code as circle-hop turns
+// its arcs.
+struct Hub {
+    SceneObject* hub;
+    SceneObject* spoke;
+    Rigidbody2D* body;
+};
+
+Hub makeHub(World& world, Journal& j) {
+    SceneObject* hub = world.createObject("hub");
+    auto* body = hub->addComponent<Rigidbody2D>();
+    body->setBodyType(RigidbodyType2D::Kinematic);
+    hub->addComponent<ContactRecorder>(j);
+    SceneObject* spoke = world.createObject("spoke", &hub->transform());
+    auto* edge = spoke->addComponent<EdgeCollider2D>();
+    edge->setPoints({{0, 1}, {0, 3}});
+    edge->setIsTrigger(true);
+    return {hub, spoke, body};
+}
+
+TEST_F(Physics, AChildTurnedInsideAKinematicBodyKeepsItsContactsAsItTurns) {
+    Journal j;
+    Hub h = makeHub(world, j);
+    SceneObject* ball = world.createObject("ball");
+    ball->transform().setPosition({-2, 0});
+    ball->addComponent<CircleCollider2D>()->setRadius(0.3f);
+    ball->addComponent<Rigidbody2D>()->setGravityScale(0);
+    auto turn = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            h.spoke->transform().rotate({0, 0, 10});
+            frames(1);
+        }
+    };
+    turn(8); // 80 degrees: short of the ball
+    EXPECT_TRUE(j.empty());
+    turn(1); // 90: across it
+    EXPECT_EQ(j, (Journal{"hub:trigger-enter:ball"}));
+    frames(3); // standing still over it
+    EXPECT_EQ(j, (Journal{"hub:trigger-enter:ball"}));
+    turn(2);
+    EXPECT_EQ(j, (Journal{"hub:trigger-enter:ball", "hub:trigger-exit:ball"}));
+    // Queries see the spoke where it was turned to, without a step between.
+    h.spoke->transform().setLocalRotation(Quat::euler(0, 0, -90));
+    EXPECT_EQ(names(physics.linecastAll({2, -1}, {2, 1})), (std::vector<std::string>{"spoke"}));
+    EXPECT_EQ(physics.linecastAll({0, 1.5f}, {1, 1.5f}).size(), 0u);
+    EXPECT_EQ(h.spoke->getComponent<Collider2D>()->attachedRigidbody(), h.body);
+}
+
+TEST_F(Physics, ATurnedChildMovesWithItsBodyWhateverTheBodyBecomes) {
+    Journal j;
+    Hub h = makeHub(world, j);
+    h.spoke->transform().setLocalRotation(Quat::euler(0, 0, 90)); // along -x
+    frames(1);
+    h.body->setVelocity({1, 0});
+    advance(1.0);
+    float x = h.hub->transform().position().x;
+    EXPECT_NEAR(x, 1.0f, 0.05f);
+    EXPECT_EQ(names(physics.linecastAll({x - 2, -1}, {x - 2, 1})),
+              (std::vector<std::string>{"spoke"}));
+    EXPECT_TRUE(physics.linecastAll({x + 0.5f, -1}, {x + 0.5f, 1}).empty());
+
+    // A dynamic body carries its colliders itself: the spoke falls with it.
+    h.body->setBodyType(RigidbodyType2D::Dynamic);
+    h.body->setVelocity({0, 0});
+    advance(0.5);
+    float y = h.hub->transform().position().y;
+    EXPECT_LT(y, -0.5f);
+    EXPECT_EQ(names(physics.linecastAll({x - 2, y - 1}, {x - 2, y + 1})),
+              (std::vector<std::string>{"spoke"}));
 }
 
 TEST_F(Physics, ImpulsesChangeVelocityByImpulseOverMass) {

@@ -1,0 +1,274 @@
+// Ray, segment and overlap queries of Physics2D.
+
+#include "engine/physics/Box2DBridge.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/scene/SceneObject.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+bool accepts(const Physics2D& physics, const Collider2D* c, int mask) {
+    int layer = c ? c->object().layer() : -1;
+    return c && layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0 &&
+           (physics.queriesHitTriggers || !c->isTrigger());
+}
+
+// True when the fixture's piece overlaps `shape` (in world units). Polygon skins are
+// left out so that touching means touching.
+bool overlapsShape(const b2Fixture* f, int child, const b2Shape& shape) {
+    b2DistanceInput in;
+    in.proxyA.Set(&shape, 0);
+    in.proxyB.Set(f->GetShape(), child);
+    if (shape.GetType() != b2Shape::e_circle)
+        in.proxyA.m_radius = 0;
+    if (f->GetShape()->GetType() != b2Shape::e_circle)
+        in.proxyB.m_radius = 0;
+    in.transformA.SetIdentity();
+    in.transformB = f->GetBody()->GetTransform();
+    in.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    return out.distance < 10.0f * b2_epsilon;
+}
+
+// A point probe: a tiny box around the point, met where a piece holds the point.
+struct PointProbe {
+    b2Vec2 p;
+    b2AABB bounds() const {
+        b2AABB aabb;
+        aabb.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+        aabb.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+        return aabb;
+    }
+    bool meets(const b2Fixture* f, int) const { return f->TestPoint(p); }
+};
+
+// A box or circle probe in world units.
+template <class Shape> struct ShapeProbe {
+    Shape shape;
+    b2AABB bounds() const {
+        b2Transform identity;
+        identity.SetIdentity();
+        b2AABB aabb;
+        shape.ComputeAABB(&aabb, identity, 0);
+        return aabb;
+    }
+    bool meets(const b2Fixture* f, int child) const { return overlapsShape(f, child, shape); }
+};
+
+} // namespace
+
+// ---- casts ----------------------------------------------------------------------
+
+size_t Physics2D::cast(std::vector<RaycastHit2D>& hits, Vec2 from, Vec2 to, float length,
+                       int layerMask) {
+    struct Callback : b2RayCastCallback {
+        Physics2D* self;
+        std::vector<RaycastHit2D>* hits;
+        int mask;
+        uint32_t stamp;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
+            Collider2D* c = Box2DBridge::colliderOf(f);
+            if (!accepts(*self, c, mask))
+                return -1;
+            // One hit per collider: its nearest piece.
+            Box2DBridge::ColliderEntry& e = self->bridge().entry(*c);
+            if (e.castStamp == stamp) {
+                RaycastHit2D& h = (*hits)[e.castIndex];
+                if (fraction < h.fraction)
+                    h.point = fromB2(point), h.normal = fromB2(normal), h.fraction = fraction;
+                return 1;
+            }
+            e.castStamp = stamp;
+            e.castIndex = static_cast<uint32_t>(hits->size());
+            RaycastHit2D& h = hits->emplace_back();
+            h.collider = c;
+            h.rigidbody = e.rigidbody;
+            h.transform = &c->object().transform();
+            h.point = fromB2(point);
+            h.normal = fromB2(normal);
+            h.fraction = fraction;
+            return 1;
+        }
+    } cb;
+    cb.self = this;
+    cb.hits = &hits;
+    cb.mask = layerMask;
+    cb.stamp = ++castStamp_;
+    bridge_->world().RayCast(&cb, toB2(from), toB2(to));
+    const Box2DBridge& b = *bridge_;
+    for (auto& h : hits)
+        h.distance = h.fraction * length;
+    // Equal fractions go in enabling order, so the result never depends on Box2D's tree.
+    std::sort(hits.begin(), hits.end(), [&](const RaycastHit2D& x, const RaycastHit2D& y) {
+        if (x.fraction != y.fraction)
+            return x.fraction < y.fraction;
+        return b.entry(*x.collider).order < b.entry(*y.collider).order;
+    });
+    return hits.size();
+}
+
+size_t Physics2D::raycastAll(std::vector<RaycastHit2D>& hits, Vec2 origin, Vec2 direction,
+                             float distance, int layerMask) {
+    hits.clear();
+    bridge_->sync();
+    Vec2 d = direction.normalized();
+    if (d.sqrLength() == 0 || !(distance > 0))
+        return 0;
+    float length = std::min(distance, kMaxCastDistance);
+    return cast(hits, origin, origin + d * length, length, layerMask);
+}
+
+std::vector<RaycastHit2D> Physics2D::raycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                int layerMask) {
+    std::vector<RaycastHit2D> hits;
+    raycastAll(hits, origin, direction, distance, layerMask);
+    return hits;
+}
+
+RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+    return raycastAll(oneHit_, origin, direction, distance, layerMask) ? oneHit_.front()
+                                                                       : RaycastHit2D{};
+}
+
+size_t Physics2D::linecastAll(std::vector<RaycastHit2D>& hits, Vec2 start, Vec2 end,
+                              int layerMask) {
+    hits.clear();
+    bridge_->sync();
+    float length = (end - start).length();
+    // A segment of no length meets nothing (it starts inside whatever is there).
+    if (!(length > 1e-6f))
+        return 0;
+    if (length > kMaxCastDistance) {
+        end = start + (end - start) * (kMaxCastDistance / length);
+        length = kMaxCastDistance;
+    }
+    return cast(hits, start, end, length, layerMask);
+}
+
+std::vector<RaycastHit2D> Physics2D::linecastAll(Vec2 start, Vec2 end, int layerMask) {
+    std::vector<RaycastHit2D> hits;
+    linecastAll(hits, start, end, layerMask);
+    return hits;
+}
+
+RaycastHit2D Physics2D::linecast(Vec2 start, Vec2 end, int layerMask) {
+    return linecastAll(oneHit_, start, end, layerMask) ? oneHit_.front() : RaycastHit2D{};
+}
+
+// ---- overlaps ---------------------------------------------------------------------
+
+// Colliders whose pieces the probe meets, solid ones first, each in enabling order.
+template <class Probe>
+size_t Physics2D::overlapShape(std::vector<Collider2D*>& found, const Probe& probe, int layerMask) {
+    struct Callback : b2QueryCallback {
+        Physics2D* self;
+        std::vector<Collider2D*>* found;
+        const Probe* probe;
+        int mask;
+        uint32_t stamp;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = Box2DBridge::colliderOf(f);
+            if (!accepts(*self, c, mask))
+                return true;
+            Box2DBridge::ColliderEntry& e = self->bridge().entry(*c);
+            if (e.castStamp == stamp)
+                return true; // already found through another piece
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                if (probe->meets(f, i)) {
+                    e.castStamp = stamp;
+                    found->push_back(c);
+                    break;
+                }
+            }
+            return true;
+        }
+    } cb;
+    cb.self = this;
+    cb.found = &found;
+    cb.probe = &probe;
+    cb.mask = layerMask;
+    cb.stamp = ++castStamp_;
+    bridge_->world().QueryAABB(&cb, probe.bounds());
+    const Box2DBridge& b = *bridge_;
+    std::sort(found.begin(), found.end(), [&](Collider2D* x, Collider2D* y) {
+        if (x->isTrigger() != y->isTrigger())
+            return !x->isTrigger();
+        return b.entry(*x).order < b.entry(*y).order;
+    });
+    return found.size();
+}
+
+size_t Physics2D::overlapPointAll(std::vector<Collider2D*>& found, Vec2 point, int layerMask) {
+    found.clear();
+    bridge_->sync();
+    return overlapShape(found, PointProbe{toB2(point)}, layerMask);
+}
+
+std::vector<Collider2D*> Physics2D::overlapPointAll(Vec2 point, int layerMask) {
+    std::vector<Collider2D*> found;
+    overlapPointAll(found, point, layerMask);
+    return found;
+}
+
+Collider2D* Physics2D::overlapPoint(Vec2 point, int layerMask) {
+    return overlapPointAll(oneFound_, point, layerMask) ? oneFound_.front() : nullptr;
+}
+
+size_t Physics2D::overlapBoxAll(std::vector<Collider2D*>& found, Vec2 center, Vec2 size,
+                                float angle, int layerMask) {
+    if (!(size.x > 0) || !(size.y > 0))
+        return overlapPointAll(found, center, layerMask);
+    found.clear();
+    bridge_->sync();
+    ShapeProbe<b2PolygonShape> probe;
+    probe.shape.SetAsBox(size.x / 2, size.y / 2, toB2(center), angle * kDeg2Rad);
+    probe.shape.m_radius = 0;
+    return overlapShape(found, probe, layerMask);
+}
+
+std::vector<Collider2D*> Physics2D::overlapBoxAll(Vec2 center, Vec2 size, float angle,
+                                                  int layerMask) {
+    std::vector<Collider2D*> found;
+    overlapBoxAll(found, center, size, angle, layerMask);
+    return found;
+}
+
+Collider2D* Physics2D::overlapBox(Vec2 center, Vec2 size, float angle, int layerMask) {
+    return overlapBoxAll(oneFound_, center, size, angle, layerMask) ? oneFound_.front() : nullptr;
+}
+
+size_t Physics2D::overlapCircleAll(std::vector<Collider2D*>& found, Vec2 center, float radius,
+                                   int layerMask) {
+    if (!(radius > 0))
+        return overlapPointAll(found, center, layerMask);
+    found.clear();
+    bridge_->sync();
+    ShapeProbe<b2CircleShape> probe;
+    probe.shape.m_p = toB2(center);
+    probe.shape.m_radius = radius;
+    return overlapShape(found, probe, layerMask);
+}
+
+std::vector<Collider2D*> Physics2D::overlapCircleAll(Vec2 center, float radius, int layerMask) {
+    std::vector<Collider2D*> found;
+    overlapCircleAll(found, center, radius, layerMask);
+    return found;
+}
+
+Collider2D* Physics2D::overlapCircle(Vec2 center, float radius, int layerMask) {
+    return overlapCircleAll(oneFound_, center, radius, layerMask) ? oneFound_.front() : nullptr;
+}
+
+} // namespace engine
