@@ -135,8 +135,8 @@ mr_LaserController* mr_LaserController::CheckLaserRay() {
     engine::Vec2 origin = (position + up * minLaserDist).xy();
     // The ray runs along the up axis whatever maxLaserDist holds (a length of 0 or
     // less must not leave the piece without a beam).
-    auto hits = world().system<engine::Physics2D>().raycastAll(origin, up.xy());
-    for (const engine::RaycastHit2D& hit : hits) {
+    world().system<engine::Physics2D>().raycastAll(hits_, origin, up.xy());
+    for (const engine::RaycastHit2D& hit : hits_) {
         if (!hit.collider->compareTag(kBeamStopTag))
             continue; // beams go through colliders with another tag
 

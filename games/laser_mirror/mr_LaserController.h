@@ -10,6 +10,7 @@
 // lists, which the board controller listens to.
 
 #include "engine/core/Math.h"
+#include "engine/physics/RaycastHit2D.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"
 
@@ -102,6 +103,8 @@ public:
 
 private:
     mutable std::vector<const char*> reportedUnset_;
+    // The beam's hits, kept from frame to frame.
+    std::vector<engine::RaycastHit2D> hits_;
 };
 
 } // namespace game
