@@ -355,7 +355,7 @@ void checkTargets(World&, const std::string& folder, std::vector<content::LoadEr
 
 [[maybe_unused]] const bool registered = [] {
     content::registerCommand(
-        {"targets", "targets PACK [--output FILE] [--paper a4|a3|letter] [--generate [--size PX]]",
+        {"targets", "targets PACK [-o FILE] [--paper a4|a3|letter] [--generate [--size PX]]",
          "The printed image targets of the pack's datasets (its project file's\n"
          "\"imageTargets\"). Rates every target's picture for a camera (ORB keypoints, how\n"
          "far they spread, pictures a matcher could take for one another) and writes the\n"
@@ -368,9 +368,11 @@ void checkTargets(World&, const std::string& folder, std::vector<content::LoadEr
                                      "\"-targets.pdf\" in the current folder; never inside the "
                                      "pack)",
                              .commands = {"targets"},
-                             .check = [](const std::string& v) {
-                                 return v.empty() ? std::string("give a file") : std::string();
-                             }});
+                             .check =
+                                 [](const std::string& v) {
+                                     return v.empty() ? std::string("give a file") : std::string();
+                                 },
+                             .shortName = "-o"});
     content::registerOption({.name = "--paper",
                              .value = kPaperNames,
                              .help = "the sheet's paper (a target too large for it gets a page\n"

@@ -37,6 +37,14 @@ const OptionEntry* findOption(const std::string& command, const std::string& nam
     return nullptr;
 }
 
+const OptionEntry* findShortOption(const std::string& command, const std::string& shortName) {
+    for (auto& o : optionTable())
+        if (!o.shortName.empty() && o.shortName == shortName &&
+            std::find(o.commands.begin(), o.commands.end(), command) != o.commands.end())
+            return &o;
+    return nullptr;
+}
+
 bool takes(const OptionEntry& o, const std::string& command) {
     return std::find(o.commands.begin(), o.commands.end(), command) != o.commands.end();
 }
@@ -55,7 +63,8 @@ void describeCommand(std::ostringstream& s, const CommandEntry& c) {
         if (!takes(o, c.name))
             continue;
         static const std::string column(29, ' ');
-        std::string head = "      " + o.name + (o.value.empty() ? "" : " " + o.value);
+        std::string head = "      " + (o.shortName.empty() ? "" : o.shortName + ", ") + o.name +
+                           (o.value.empty() ? "" : " " + o.value);
         // A head too wide for its column puts the description under it.
         bool beside = head.size() < column.size();
         s << head << (beside ? std::string(column.size() - head.size(), ' ') : "\n");
@@ -249,10 +258,16 @@ int runCommandLine(const std::vector<std::string>& argv, std::ostream& out, std:
         return 0;
     }
     for (size_t i = 1; i < raw.size(); ++i) {
-        const std::string& a = raw[i];
+        std::string a = raw[i];
         if (a.rfind("--", 0) != 0) {
-            args.positional.push_back(a);
-            continue;
+            // "-o FILE" for an option that has a short name.
+            const OptionEntry* o =
+                a.size() == 2 && a[0] == '-' ? findShortOption(args.command, a) : nullptr;
+            if (!o) {
+                args.positional.push_back(a);
+                continue;
+            }
+            a = o->name;
         }
         std::string name = a, value;
         bool inlineValue = false;

@@ -75,6 +75,8 @@ struct OptionEntry {
     // before the first frame.
     std::function<void(Session&, const std::string& value)> beforeLoad = {};
     std::function<void(Session&, const std::string& value)> afterLoad = {};
+    // A one-letter form, "-o" for "--output" (empty: none).
+    std::string shortName = {};
 };
 
 struct LoadError;

@@ -267,7 +267,7 @@ TEST_F(TargetsCommand, TheSheetHoldsEveryTargetAtItsPrintedWidth) {
     writePack(R"({"name": "a_square", "image": "set/a_square.png", "width": 0.15},
                  {"name": "b_wide", "image": "set/b_wide.png", "width": 0.08},
                  {"name": "c_large", "image": "set/c_large.png", "width": 0.25})");
-    auto r = roomquest({"targets", pack.path(), "--output", sheet()});
+    auto r = roomquest({"targets", pack.path(), "-o", sheet()});
     ASSERT_EQ(r.code, 0) << r.err << r.out;
     EXPECT_NE(r.out.find("a_square: 500 keypoints"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("c_large: 250 mm wide does not fit A4"), std::string::npos) << r.out;
@@ -328,6 +328,18 @@ TEST_F(TargetsCommand, TheSheetIsNeverWrittenInsideThePack) {
         EXPECT_FALSE(fs::exists(pack.path() + "/sheet.pdf"));
         EXPECT_EQ(readFile(pack.path() + "/ImageTargets/set.json"), before);
     }
+    // The default, the pack folder's name + "-targets.pdf", is in the current folder:
+    // refused in the pack, written elsewhere.
+    const fs::path was = fs::current_path();
+    const std::string name = fs::path(pack.path()).filename().string() + "-targets.pdf";
+    fs::current_path(pack.path());
+    EXPECT_EQ(roomquest({"targets", pack.path()}).code, 2);
+    fs::current_path(elsewhere.path());
+    auto r = roomquest({"targets", pack.path()});
+    fs::current_path(was);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(fs::exists(pack.path() + "/" + name));
+    EXPECT_TRUE(fs::exists(elsewhere.path() + "/" + name)) << r.out;
 }
 
 TEST_F(TargetsCommand, GenerateDrawsEveryPictureTheSameEachTime) {
