@@ -100,10 +100,12 @@ void CameraTrackingSource::reportAll(TrackingSink& sink) {
     }
 }
 
-void CameraTrackingSource::update(TrackingSink& sink, float dt) {
+void CameraTrackingSource::update(TrackingSink& sink, float /*dt*/) {
     if (!input_)
         return;
-    time_ += dt;
+    // A video or folder plays on the world's clock from the start of the run, as the
+    // runner's script steps do, whether or not the tracker looked at every frame.
+    time_ = ticksToSeconds(sink.world().time().unscaledTimeTicks());
     syncTargets(sink);
     Log& log = sink.world().log();
     if (!sink.cameraActive()) {

@@ -5,13 +5,14 @@
 // -> lost with its pose as it enters, stays in and leaves the view.
 //
 // The input opens with the runtime (a camera or file that cannot open fails the
-// runtime's initialisation with the reason). Pictures are taken on the world's clock,
-// so the headless runner sees the same frames on every run. The targets' images are
-// described once, when they first become active, and kept for the run (an image that
-// changed on disk is described again); an image that cannot be read is an error line
-// and a weak one a warning, and the other targets and sources go on. When a video or
-// folder ends, the view is empty, every target is lost, and the other sources go on.
-// Nothing is looked for while no AR camera component is enabled.
+// runtime's initialisation with the reason). A video or folder plays on the world's
+// unscaled clock (its frame at time t of the run is floor(t x rate)), so the headless
+// runner sees the same frames on every run and they line up with its script. The targets' images
+// are described once, when they first become active, and kept for the run (an image that changed on
+// disk is described again); an image that cannot be read is an error line and a weak one a warning,
+// and the other targets and sources go on. When a video or folder ends, the view is empty, every
+// target is lost, and the other sources go on. Nothing is looked for while no AR camera component
+// is enabled.
 
 #include "engine/ar/TrackingSource.h"
 #include "engine/ar/vision/FrameInput.h"

@@ -43,7 +43,8 @@ public:
     virtual ~FrameInput() = default;
     // False with the reason (no such device, no permission, an unreadable file).
     virtual bool open(std::string& error) = 0;
-    // The picture `time` seconds after open: New (in `out`), Same as the last one
+    // The picture at `time` seconds of the caller's clock (a video's first frame at 0):
+    // New (in `out`), Same as the last one
     // returned, or Ended. A picture that cannot be read is an empty `out`, with a
     // warning to take.
     virtual FrameResult frameAt(double time, FrameImage& out) = 0;

@@ -138,7 +138,8 @@ TEST_F(CameraSource, AFolderPlaysOnTheWorldsClockAndItsEndLosesEveryTarget) {
 
 TEST_F(CameraSource, AnUnreadableTargetImageIsAnErrorAndTheOthersAreFound) {
     writeTargets("a");
-    std::string dir = writeFrames({{{.target = 1, .area = 0.25}}, {{.target = 1, .area = 0.25}}});
+    std::string dir =
+        writeFrames(std::vector(4, std::vector{test::Placement{.target = 1, .area = 0.25}}));
     ASSERT_TRUE(start({.kind = CameraSpec::Kind::Folder, .path = dir}));
     frames(3);
     EXPECT_TRUE(log.contains("target 'a': cannot read the image"))
@@ -151,7 +152,8 @@ TEST_F(CameraSource, AnUnreadableTargetImageIsAnErrorAndTheOthersAreFound) {
 
 TEST_F(CameraSource, AWeakTargetImageIsAWarning) {
     writeTargets("", "a");
-    std::string dir = writeFrames({{{.target = 1, .area = 0.25}}, {{.target = 1, .area = 0.25}}});
+    std::string dir =
+        writeFrames(std::vector(4, std::vector{test::Placement{.target = 1, .area = 0.25}}));
     ASSERT_TRUE(start({.kind = CameraSpec::Kind::Folder, .path = dir}));
     frames(3);
     EXPECT_TRUE(log.contains("target 'a' (")) << ::testing::PrintToString(log.texts());

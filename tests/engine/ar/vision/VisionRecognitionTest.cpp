@@ -1,11 +1,15 @@
 // Recognition of targets in whole frames, and following them over a stream of frames.
 
+#include "engine/ar/vision/DescriptorIndex.h"
 #include "engine/ar/vision/Grey.h"
 #include "engine/ar/vision/VisionPipeline.h"
 #include "tests/support/VisionCases.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
+
+#include <cstring>
+#include <random>
 
 using namespace engine::ar;
 using namespace engine::ar::vision;
@@ -161,6 +165,47 @@ TEST(VisionPipelineStatuses, PoseCornersAreInTheImageFilesPixels) {
 
     pipeline.loseAll();
     EXPECT_EQ(pipeline.states()[1].status, TrackableStatus::NoPose);
+}
+
+} // namespace
+
+namespace {
+
+// Rows a few bits from a query are found; the second nearest is of another target.
+TEST(VisionDescriptorIndex, NearestRowsAndTheNearestOfAnotherGroup) {
+    std::mt19937 rng(3);
+    std::vector<uint8_t> rows(200 * 32);
+    for (auto& b : rows)
+        b = uint8_t(rng());
+    std::vector<int> group(200);
+    for (int r = 0; r < 200; ++r)
+        group[size_t(r)] = r / 50;
+    // Row 7 (group 0) has a near twin, row 8 of the same group, and a farther one in
+    // group 3, row 160.
+    auto flip = [&](int row, int from, int bits) {
+        std::memcpy(&rows[size_t(row) * 32], &rows[size_t(from) * 32], 32);
+        for (int i = 0; i < bits; ++i)
+            rows[size_t(row) * 32 + size_t(i * 5 % 32)] ^= uint8_t(1u << (i % 8));
+    };
+    flip(8, 7, 2);
+    flip(160, 7, 6);
+    DescriptorIndex index;
+    index.build(rows.data(), 200);
+    std::vector<uint8_t> query(rows.begin() + 7 * 32, rows.begin() + 8 * 32);
+    query[0] ^= 1;
+
+    auto any = index.nearest(query.data());
+    EXPECT_EQ(any.best, 7);
+    EXPECT_EQ(any.bestDistance, 1);
+    EXPECT_EQ(any.second, 8);
+    auto other = index.nearest(query.data(), &group);
+    EXPECT_EQ(other.best, 7);
+    EXPECT_EQ(other.second, 160);
+    EXPECT_EQ(index.nearest(query.data(), &group).best, 7); // the same on every query
+
+    DescriptorIndex empty;
+    empty.build(nullptr, 0);
+    EXPECT_EQ(empty.nearest(query.data()).best, -1);
 }
 
 } // namespace
