@@ -2,7 +2,11 @@
 // three-finger entry, the hub, the mission parameters, saving, and back to the game.
 
 #include "engine/content/CommandLine.h"
+#include "engine/content/Pack.h"
+#include "engine/ui/Text.h"
+#include "framework/variables/IntVariable.h"
 #include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/TestWorld.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +82,29 @@ TEST(DemoParams, TheScriptOpensTheScreenEditsSavesAndTheGameLoadsItPerLevel) {
     EXPECT_EQ(linesWith(second, "No Param data saved").size(), 1u); // Facile, at the start
     EXPECT_EQ(linesWith(second, "Default set orderd list param => ").size(), 0u);
     EXPECT_EQ(linesWith(second, "LOADED missionNumber => 2").size(), 2u); // hub, then game
+}
+
+struct DemoParamsScreen : ::test::TestWorld {};
+
+TEST_F(DemoParamsScreen, TheValidityIsShownInWords) {
+    std::vector<engine::content::LoadError> errors;
+    auto pack = engine::content::Pack::load(world, demoPack(), errors);
+    ASSERT_TRUE(pack) << (errors.empty() ? "no pack" : errors.front().text());
+    pack->start(world);
+    world.scenes().loadScene("PARAMS");
+    frames(2);
+    auto* validity = world.assets().get<IntVariable>("missions/params/paramValidity");
+    engine::SceneObject* shown = world.find("Params Canvas/Validity");
+    ASSERT_TRUE(validity && shown);
+    const std::pair<int, const char*> cases[] = {
+        {1, "État : paramètres valides"},
+        {-1, "État : paramètres invalides, à corriger"},
+        {-2, "État : valides, à sauvegarder avant de jouer"},
+        {0, "État : pas encore vérifiés"}};
+    for (auto& [value, words] : cases) {
+        validity->SetValue(value);
+        EXPECT_EQ(shown->getComponent<engine::Text>()->text, words) << value;
+    }
 }
 
 } // namespace
