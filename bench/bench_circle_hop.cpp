@@ -4,6 +4,9 @@
 //                         physics world), the ball hopping on a tap every 40 frames,
 //                         the column scrolling, border hits and resets
 //   BM_TurningArcsFrame   one world frame of N circles whose arcs turn, no ball
+//   BM_TurningArcsBox2D   the floor beside it: the same arcs (points, places, speeds)
+//                         as edge fixtures on Box2D bodies of their own, turned by
+//                         SetTransform before each physics step that frame time brings
 //   BM_DrawCollisionArc   one new random arc (line and collider points)
 
 #include "engine/physics/CircleCollider2D.h"
@@ -18,8 +21,11 @@
 #include "games/circle_hop/cd_GameManager.h"
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,19 +91,71 @@ void BM_EndlessGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EndlessGameFrame);
 
+std::vector<game::cd_CircleController*> turningCircles(World& w, int n) {
+    std::vector<game::cd_CircleController*> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(makeCircle(
+            w, nullptr, {3.0f * static_cast<float>(i % 4), 3.0f * static_cast<float>(i / 4)}));
+    w.step();
+    return out;
+}
+
 void BM_TurningArcsFrame(benchmark::State& state) {
     World w;
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i)
-        makeCircle(w, nullptr,
-                   {3.0f * static_cast<float>(i % 4), 3.0f * static_cast<float>(i / 4)});
-    w.step();
+    turningCircles(w, n);
     for (auto _ : state)
         w.step();
     state.SetItemsProcessed(state.iterations() * n);
     w.shutdown();
 }
 BENCHMARK(BM_TurningArcsFrame)->Arg(4)->Arg(16);
+
+void BM_TurningArcsBox2D(benchmark::State& state) {
+    // The arcs the game drew, read from its world.
+    World w;
+    const int n = static_cast<int>(state.range(0));
+    struct Arc {
+        b2Body* body;
+        float degrees, speed;
+    };
+    std::vector<Arc> arcs;
+    b2World box2d(b2Vec2(0, 0));
+    for (game::cd_CircleController* c : turningCircles(w, n)) {
+        b2BodyDef def;
+        Vec3 at = c->transform().position();
+        def.position.Set(at.x, at.y);
+        Arc arc{box2d.CreateBody(&def), c->myArcCollider->transform().eulerAngles().z,
+                c->rotationSpeed};
+        const auto& points = c->myArcCollider->points();
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            b2EdgeShape edge;
+            edge.SetTwoSided(b2Vec2(points[i].x, points[i].y),
+                             b2Vec2(points[i + 1].x, points[i + 1].y));
+            b2FixtureDef fd;
+            fd.shape = &edge;
+            fd.isSensor = true;
+            arc.body->CreateFixture(&fd);
+        }
+        arcs.push_back(arc);
+    }
+    w.shutdown();
+    // Frames of 1/60 s; a physics step of 0.02 s whenever one is due, as the world does.
+    const double frame = 1.0 / 60, fixedStep = 0.02;
+    double due = 0;
+    for (auto _ : state) {
+        for (Arc& a : arcs)
+            a.degrees += a.speed;
+        due += frame;
+        for (; due >= fixedStep; due -= fixedStep) {
+            for (Arc& a : arcs)
+                a.body->SetTransform(a.body->GetPosition(), a.degrees * kDeg2Rad);
+            box2d.Step(static_cast<float>(fixedStep), 8, 3);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TurningArcsBox2D)->Arg(4)->Arg(16);
 
 void BM_DrawCollisionArc(benchmark::State& state) {
     World w;

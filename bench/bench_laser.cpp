@@ -6,15 +6,32 @@
 // ROOMQUEST_LASER30 (default /work/shared/bench/laser30.json). Three forms of the
 // same frame are measured:
 //   BM_LaserBoardFrame   the game's own pieces (mr_LaserController) in a world frame
+//   BM_DemoBoardWorldFrame  a whole world frame of the board built as the demo builds
+//                        its laser board: pieces with their sprites, animator, beam and
+//                        collider child, the board controller on a grid and tile
+//                        layer, the camera, the event system and the physics raycaster
 //   BM_Physics2DFrame    the same walk on engine::Physics2D queries
 //   BM_Box2DFrame        the same ray casts made directly on a Box2D world
 // Each checks that the beam lengths of a frame add up to 111.900.
 
+#include "engine/animation/Animator.h"
+#include "engine/input/Camera.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/Physics2DRaycaster.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/tiles/Grid.h"
+#include "engine/tiles/Tilemap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/variables/BoolVariable.h"
+#include "games/laser_mirror/mr_GameManager.h"
 #include "games/laser_mirror/mr_LaserController.h"
+#include "games/laser_mirror/mr_PlayerController.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -24,6 +41,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +113,45 @@ void report(benchmark::State& state, double sum) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// One piece of the board: the laser component on an object at its cell, turned to its
+// direction, with its collider and its beam on children. Every piece is lit and
+// casting, so that every beam is drawn and measured.
+game::mr_LaserController* addPiece(engine::World& world, const Board& b, size_t i,
+                                   engine::Transform* parent) {
+    const PieceLayout& s = b.pieces[i];
+    engine::SceneObject* o = world.createObject("piece " + std::to_string(i), parent);
+    o->transform().setPosition({s.x, s.y, 0});
+    o->transform().setUp({s.dx, s.dy, 0});
+    engine::SceneObject* collider = world.createObject("Collider", &o->transform());
+    collider->setTag(s.stops ? "Mirroir" : "Untagged");
+    collider->addComponent<engine::BoxCollider2D>()->setSize({2 * kHalfPiece, 2 * kHalfPiece});
+    auto* beam = world.createObject("Beam", &o->transform())->addComponent<engine::LineRenderer>();
+    beam->setPositionCount(2);
+    beam->useWorldSpace = false;
+    auto* piece = o->addComponent<game::mr_LaserController>();
+    piece->laserLine = beam;
+    piece->isSource = true;
+    piece->enableProjectionLaser = true;
+    piece->minLaserDist = kRayStart;
+    piece->maxLaserDist = kRayLength;
+    piece->defaultType = i % 2 == 0 ? game::mr_LaserController::LaserType::BLUE
+                                    : game::mr_LaserController::LaserType::RED;
+    return piece;
+}
+
+// The measured world frames, after a first one (Init of every piece, then their
+// beams), and the check of the beams they drew.
+void runBoardFrames(benchmark::State& state, engine::World& world,
+                    const std::vector<game::mr_LaserController*>& pieces) {
+    world.step();
+    for (auto _ : state)
+        world.step();
+    double sum = 0;
+    for (auto* piece : pieces)
+        sum += piece->laserLine->getPosition(1).y;
+    report(state, sum);
+}
+
 // ---- the game's pieces ------------------------------------------------------------
 
 void BM_LaserBoardFrame(benchmark::State& state) {
@@ -103,42 +160,74 @@ void BM_LaserBoardFrame(benchmark::State& state) {
         return state.SkipWithError(b.error.c_str());
     engine::World world;
     std::vector<game::mr_LaserController*> pieces;
-    std::vector<engine::LineRenderer*> beams;
-    for (size_t i = 0; i < b.pieces.size(); ++i) {
-        const PieceLayout& s = b.pieces[i];
-        engine::SceneObject* o = world.createObject("piece " + std::to_string(i));
-        o->transform().setPosition({s.x, s.y, 0});
-        o->transform().setUp({s.dx, s.dy, 0});
-        engine::SceneObject* body = world.createObject("body", &o->transform());
-        body->setTag(s.stops ? "Mirroir" : "Untagged");
-        body->addComponent<engine::BoxCollider2D>()->setSize({2 * kHalfPiece, 2 * kHalfPiece});
-        engine::SceneObject* line = world.createObject("beam", &o->transform());
-        auto* beam = line->addComponent<engine::LineRenderer>();
-        beam->setPositionCount(2);
-        beam->useWorldSpace = false;
-        auto* piece = o->addComponent<game::mr_LaserController>();
-        piece->laserLine = beam;
-        // Every piece lit and casting, so that every beam is drawn and measured.
-        piece->isSource = true;
-        piece->enableProjectionLaser = true;
-        piece->minLaserDist = kRayStart;
-        piece->maxLaserDist = kRayLength;
-        piece->defaultType = i % 2 == 0 ? game::mr_LaserController::LaserType::BLUE
-                                        : game::mr_LaserController::LaserType::RED;
-        pieces.push_back(piece);
-        beams.push_back(beam);
-    }
+    for (size_t i = 0; i < b.pieces.size(); ++i)
+        pieces.push_back(addPiece(world, b, i, nullptr));
     addWalls(world, b);
-    world.step(); // first frame: Init of every piece, then their beams
-    for (auto _ : state)
-        world.step();
-    double sum = 0;
-    for (auto* beam : beams)
-        sum += beam->getPosition(1).y;
-    report(state, sum);
+    runBoardFrames(state, world, pieces);
     world.shutdown();
 }
 BENCHMARK(BM_LaserBoardFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- the demo-shaped board -------------------------------------------------------------
+
+void BM_DemoBoardWorldFrame(benchmark::State& state) {
+    const Board& b = board();
+    if (!b.error.empty())
+        return state.SkipWithError(b.error.c_str());
+    engine::World world;
+    engine::LogCapture log(world.log());
+    auto& assets = world.assets();
+    auto* manager = assets.create<game::mr_GameManager>("mr_GameManager");
+    manager->IsGameStarted = assets.create<game::BoolVariable>("IsGameStarted");
+    manager->IsGameStarted->SetValue(true);
+    std::vector<game::mr_LaserController*> pieces;
+    // Wired before anything is enabled, as a scene file's objects are.
+    std::optional<engine::World::Batch> batch(world);
+    engine::SceneObject* root = world.createObject("Laser Mirror");
+    root->addComponent<engine::Physics2DRaycaster>();
+    engine::SceneObject* camera = world.createObject("Camera");
+    camera->setTag("MainCamera");
+    camera->transform().setPosition({5, 5, -10});
+    camera->addComponent<engine::Camera>();
+    world.createObject("EventSystem")->addComponent<engine::EventSystem>();
+
+    engine::SceneObject* boardObject = world.createObject("Board", &root->transform());
+    engine::SceneObject* grid = world.createObject("Grid", &boardObject->transform());
+    grid->addComponent<engine::Grid>();
+    auto* tiles =
+        world.createObject("Tilemap", &grid->transform())->addComponent<engine::Tilemap>();
+    auto* player = boardObject->addComponent<game::mr_PlayerController>();
+    player->m_GameManager = manager;
+    player->tileMap = tiles;
+    engine::SceneObject* canvas = world.createObject("Canvas", &boardObject->transform());
+    canvas->addComponent<engine::Canvas>();
+    engine::SceneObject* time = world.createObject("Temps", &canvas->transform());
+    time->addComponent<engine::RectTransform>();
+    player->timeText = time->addComponent<engine::Text>();
+
+    for (size_t i = 0; i < b.pieces.size(); ++i) {
+        game::mr_LaserController* piece = addPiece(world, b, i, &boardObject->transform());
+        engine::SceneObject& o = piece->object();
+        auto sprite = [&](const char* name) {
+            return world.createObject(name, &o.transform())->addComponent<engine::SpriteRenderer>();
+        };
+        piece->myBodyRenderer = o.addComponent<engine::SpriteRenderer>();
+        piece->myAnimator = o.addComponent<engine::Animator>();
+        piece->myBackgroundRenderer = sprite("Background");
+        piece->myBorderRenderer = sprite("Border");
+        piece->myIconRenderer = sprite("Icon");
+        piece->myDirectionRenderer = sprite("Arrow");
+        piece->myScrewsObject = &sprite("Screws")->object();
+        pieces.push_back(piece);
+    }
+    addWalls(world, b);
+    batch.reset();
+    runBoardFrames(state, world, pieces);
+    if (log.errorCount() > 0)
+        state.SkipWithError(("the board logged errors, the first: " + log.texts().front()).c_str());
+    world.shutdown();
+}
+BENCHMARK(BM_DemoBoardWorldFrame)->Unit(benchmark::kMicrosecond);
 
 // ---- the walk on engine::Physics2D ----------------------------------------------------
 

@@ -98,9 +98,17 @@ void BM_TurretFrame(benchmark::State& state) {
         game.frame(perFrame);
     for (auto _ : state)
         game.frame(perFrame);
-    state.counters["bullets_in_flight"] =
+    const double bullets =
         static_cast<double>(game.world.findObjectsOfType<game::ps_Bullet>().size());
+    state.counters["bullets_in_flight"] = bullets;
+    // Frame time per bullet in flight: flat when nothing costs more per bullet as
+    // bullets add up.
+    if (bullets > 0)
+        state.counters["s_per_bullet"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * bullets,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TurretFrame)->Arg(0)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
+// About 120, 600, 2,400 and 5,000 bullets in flight.
+BENCHMARK(BM_TurretFrame)->Arg(0)->Arg(1)->Arg(5)->Arg(20)->Arg(42)->Unit(benchmark::kMicrosecond);
 
 } // namespace
