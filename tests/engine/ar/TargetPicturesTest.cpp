@@ -11,6 +11,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -262,10 +263,15 @@ protected:
 
 TEST_F(TargetsCommand, TheSheetHoldsEveryTargetAtItsPrintedWidth) {
     pack.write("ImageTargets/set/a_square.png", picture("a_square"));
-    pack.write("ImageTargets/set/b_wide.png", picture("b_wide", 640, 320));
+    // A photo: JPEG pictures are rated and printed too.
+    std::string png = picture("b_wide", 640, 320);
+    std::vector<uchar> jpeg;
+    cv::imencode(".jpg", cv::imdecode(std::vector<uchar>(png.begin(), png.end()), cv::IMREAD_COLOR),
+                 jpeg);
+    pack.write("ImageTargets/set/b_wide.jpg", std::string(jpeg.begin(), jpeg.end()));
     pack.write("ImageTargets/set/c_large.png", picture("c_large"));
     writePack(R"({"name": "a_square", "image": "set/a_square.png", "width": 0.15},
-                 {"name": "b_wide", "image": "set/b_wide.png", "width": 0.08},
+                 {"name": "b_wide", "image": "set/b_wide.jpg", "width": 0.08},
                  {"name": "c_large", "image": "set/c_large.png", "width": 0.25})");
     auto r = roomquest({"targets", pack.path(), "-o", sheet()});
     ASSERT_EQ(r.code, 0) << r.err << r.out;
