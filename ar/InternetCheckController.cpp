@@ -127,7 +127,7 @@ std::string InternetCheckController::DataSetPath() const {
     // load refuses, rather than a path at the file system's root.
     std::filesystem::path p(world().device().streamingAssetsPath());
     p /= std::string(engine::ar::kDataSetFolder);
-    p /= kDataSetName;
+    p /= dataSetName;
     return p.string();
 }
 
@@ -137,6 +137,14 @@ void InternetCheckController::LoadDataSet() {
     auto& rt = engine::ar::runtime(world());
     tracker = &rt.imageTracker();
     dataSet = rt.createDataSet();
+    // A name, not a path: it may not lead out of the dataset folder.
+    if (dataSetName.empty() || dataSetName.find_first_of("/\\") != std::string::npos ||
+        dataSetName == "." || dataSetName == "..") {
+        logWiringError(*this, "InternetCheckController",
+                       "dataSetName '" + dataSetName +
+                           "' is not a dataset's name (a file name without folders)");
+        return;
+    }
     const std::string path = DataSetPath();
     if (!dataSet->load(path, engine::ar::StorageType::Absolute)) {
         log.error(engine::cat("<color=yellow>Failed to load dataset: '", path, "'</color>"));
@@ -227,6 +235,7 @@ ROOMQUEST_REGISTER(game::InternetCheckController, "InternetCheckController") {
     t.field("noneState", &C::noneState);
     t.field("mapState", &C::mapState);
     t.field("fileState", &C::fileState);
+    t.field("dataSetName", &C::dataSetName);
     t.op("CheckInternet", &C::CheckInternet);
     t.op("StartARTracking", &C::StartARTracking);
     t.op("StopARTracking", &C::StopARTracking);

@@ -36,8 +36,12 @@ public:
     // The one live instance; unset once it is destroyed (when its world ends).
     static engine::Ref<InternetCheckController> Instance;
 
-    // The dataset's name in the streaming-assets folder.
+    // The default dataset's name in the streaming-assets folder.
     static constexpr const char* kDataSetName = "1908-TALWICK";
+
+    // The dataset this pack tracks: StreamingAssets/ImageTargets/<dataSetName>.json
+    // and the pictures it names.
+    std::string dataSetName = kDataSetName;
 
     AppStateManager* globalStateManager = nullptr;
     AppStateManager* menuStateManager = nullptr;

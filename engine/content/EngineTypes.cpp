@@ -13,17 +13,17 @@ namespace {
 
 [[maybe_unused]] const bool registeredEnums = [] {
     auto& reg = Registry::instance();
-    EnumInfo keys{"KeyCode", {}};
+    EnumInfo keys{"KeyCode", {}, {}};
     for (int i = 0; i < static_cast<int>(KeyCode::Count); ++i)
         keys.members.emplace_back(std::string(keyName(static_cast<KeyCode>(i))), i);
     reg.addEnum(typeid(KeyCode), std::move(keys));
 
-    EnumInfo languages{"SystemLanguage", {}};
+    EnumInfo languages{"SystemLanguage", {}, {}};
     for (int i = 0; i <= static_cast<int>(SystemLanguage::Dutch); ++i)
         languages.members.emplace_back(languageName(static_cast<SystemLanguage>(i)), i);
     reg.addEnum(typeid(SystemLanguage), std::move(languages));
 
-    EnumInfo reach{"NetworkReachability", {}};
+    EnumInfo reach{"NetworkReachability", {}, {}};
     for (auto r :
          {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
           NetworkReachability::ReachableViaLocalAreaNetwork})

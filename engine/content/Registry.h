@@ -209,6 +209,10 @@ struct FieldInfo {
     // Not empty for a field that the runtime sets itself (state kept during play): what
     // sets it. Content may write it, and gets a warning that the value is lost.
     std::string setByRuntime;
+    // For the type reference: what content writes ("int", "list of asset Sprite"...),
+    // and the field's value in `self` as content would write it (null: not readable).
+    std::function<std::string()> describe;
+    std::function<std::string(const void* self)> show;
 };
 
 struct TypeInfo {
@@ -231,11 +235,16 @@ struct TypeInfo {
     // File assets (sprites, clips): made from a file of the pack.
     std::function<std::unique_ptr<Asset>(const std::string& absolutePath, std::string& error)>
         fromFile;
+    // The source file that registered the type ("games/reversi/oth_PawnManager.cpp").
+    std::string source;
+    // A default-made value, to show the fields' defaults; null for abstract types.
+    std::function<std::shared_ptr<void>()> makeDefault;
 };
 
 struct EnumInfo {
     std::string name;
     std::vector<std::pair<std::string, int>> members;
+    std::string source = {}; // the registering source file
     std::optional<int> valueOf(std::string_view member) const;
     const char* nameOf(int value) const;
 };
@@ -245,7 +254,9 @@ public:
     static Registry& instance();
 
     TypeInfo& add(TypeInfo info);
-    void addEnum(std::type_index type, EnumInfo info);
+    // Claims the enumeration's name (see claimName); false when it was taken.
+    bool addEnum(std::type_index type, EnumInfo info,
+                 std::source_location where = std::source_location::current());
 
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
@@ -273,6 +284,7 @@ public:
                     std::initializer_list<std::string_view> skip = {}) const;
 
     std::vector<const TypeInfo*> all() const;
+    std::vector<const EnumInfo*> allEnums() const;
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
@@ -371,6 +383,88 @@ template <class T> void readRefInto(const Node& n, LoadContext& ctx, std::functi
 
 template <class... A> std::vector<ParamInfo> paramsOf() {
     return {paramInfo<A>()...};
+}
+
+// ---- the type reference: what a field takes and its default -------------------------
+
+std::string describeRef(std::type_index target);
+std::string describeNamed(const char* what, std::type_index type);
+std::string showFloat(double v);
+std::string showText(const std::string& v);
+std::string showEnum(std::type_index type, int value);
+
+template <class M> std::string describe() {
+    if constexpr (std::is_same_v<M, bool>)
+        return "bool";
+    else if constexpr (std::is_enum_v<M>)
+        return describeNamed("enum", typeid(M));
+    else if constexpr (std::is_integral_v<M>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<M>)
+        return "float";
+    else if constexpr (std::is_same_v<M, std::string>)
+        return "text";
+    else if constexpr (std::is_same_v<M, Vec2>)
+        return "vector 2";
+    else if constexpr (std::is_same_v<M, Vec3>)
+        return "vector 3";
+    else if constexpr (std::is_same_v<M, Rect>)
+        return "rectangle";
+    else if constexpr (std::is_same_v<M, Quat>)
+        return "rotation";
+    else if constexpr (std::is_same_v<M, Color>)
+        return "colour";
+    else if constexpr (std::is_pointer_v<M>)
+        return describeRef(typeid(std::remove_cv_t<std::remove_pointer_t<M>>));
+    else if constexpr (IsRef<M>::value)
+        return describeRef(typeid(typename IsRef<M>::Target));
+    else if constexpr (IsUnique<M>::value)
+        return describeNamed("part", typeid(typename IsUnique<M>::Target));
+    else if constexpr (IsVector<M>::value)
+        return "list of " + describe<typename M::value_type>();
+    else if constexpr (IsArray<M>::value)
+        return std::to_string(std::tuple_size_v<M>) + " of " + describe<typename M::value_type>();
+    else if constexpr (IsCallbackList<M>::value)
+        return "callbacks";
+    else
+        return describeNamed("record", typeid(M));
+}
+
+template <class M> std::string show(const M& v) {
+    if constexpr (std::is_same_v<M, bool>)
+        return v ? "true" : "false";
+    else if constexpr (std::is_enum_v<M>)
+        return showEnum(typeid(M), static_cast<int>(v));
+    else if constexpr (std::is_integral_v<M>)
+        return std::to_string(v);
+    else if constexpr (std::is_floating_point_v<M>)
+        return showFloat(v);
+    else if constexpr (std::is_same_v<M, std::string>)
+        return showText(v);
+    else if constexpr (std::is_same_v<M, Vec2>)
+        return "[" + showFloat(v.x) + ", " + showFloat(v.y) + "]";
+    else if constexpr (std::is_same_v<M, Vec3>)
+        return "[" + showFloat(v.x) + ", " + showFloat(v.y) + ", " + showFloat(v.z) + "]";
+    else if constexpr (std::is_same_v<M, Rect>)
+        return "[" + showFloat(v.x) + ", " + showFloat(v.y) + ", " + showFloat(v.width) + ", " +
+               showFloat(v.height) + "]";
+    else if constexpr (std::is_same_v<M, Quat>)
+        return "[" + showFloat(v.x) + ", " + showFloat(v.y) + ", " + showFloat(v.z) + ", " +
+               showFloat(v.w) + "]";
+    else if constexpr (std::is_same_v<M, Color>)
+        return "[" + showFloat(v.r) + ", " + showFloat(v.g) + ", " + showFloat(v.b) + ", " +
+               showFloat(v.a) + "]";
+    else if constexpr (std::is_pointer_v<M> || IsRef<M>::value || IsUnique<M>::value)
+        return v ? "(set)" : "null";
+    else if constexpr (IsVector<M>::value || IsArray<M>::value) {
+        std::string out;
+        for (auto& e : v)
+            out += (out.empty() ? "" : ", ") + show(e);
+        return "[" + out + "]";
+    } else if constexpr (IsCallbackList<M>::value)
+        return "[]";
+    else
+        return "{...}";
 }
 
 } // namespace detail
@@ -480,6 +574,15 @@ private:
     }
 };
 
+// ---- the type reference ----------------------------------------------------------------
+// Markdown text of every registered type (its kind, bases, fields with what they take and
+// their defaults, operations) and enumeration, generated from the registry: `roomquest
+// types` prints it and docs/types.md is a copy of it.
+// `include` picks by the registering source file (all when empty).
+std::string typeReference(const std::function<bool(const std::string& source)>& include = {});
+// One type's or enumeration's section; empty when there is none of that name.
+std::string typeReference(std::string_view name);
+
 // ---- one table of every registered name ---------------------------------------------
 // Types, enums, file kinds, script steps, commands and options are each registered by
 // name from some module's .cpp. Every registration claims its name here, in its table
@@ -492,6 +595,8 @@ bool claimName(std::string_view table, const std::string& name,
                std::source_location where = std::source_location::current());
 // "type 'PawnType' is registered twice: games/a.cpp and games/b.cpp", one per clash.
 std::vector<std::string> registrationClashes();
+// A source file as the project names it ("games/reversi/oth_PawnManager.cpp").
+std::string sourceFileName(const char* file);
 
 // ---- registration ------------------------------------------------------------------
 
@@ -504,7 +609,11 @@ public:
                                 [member](void* self, const Node& n, LoadContext& ctx) {
                                     Codec<M>::read(n, static_cast<T*>(self)->*member, ctx);
                                 },
-                                {}});
+                                {},
+                                &detail::describe<M>,
+                                [member](const void* self) {
+                                    return detail::show(static_cast<const T*>(self)->*member);
+                                }});
         return *this;
     }
     // A field read through a function (for values kept in another form).
@@ -515,6 +624,8 @@ public:
                                     Codec<M>::read(n, value, ctx);
                                     setter(*static_cast<T*>(self), value);
                                 },
+                                {},
+                                &detail::describe<M>,
                                 {}});
         return *this;
     }
@@ -608,6 +719,7 @@ bool registerType(std::string name, void (*body)(TypeBuilder<T>&),
     TypeInfo info;
     info.name = std::move(name);
     info.type = typeid(T);
+    info.source = sourceFileName(where.file_name());
     if constexpr (std::is_base_of_v<Asset, T>)
         info.kind = Kind::Asset;
     else if constexpr (std::is_base_of_v<Component, T>)
@@ -622,6 +734,8 @@ bool registerType(std::string name, void (*body)(TypeBuilder<T>&),
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info.create = [] { return std::unique_ptr<Object>(new T()); };
     }
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        info.makeDefault = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
     TypeInfo& added = Registry::instance().add(std::move(info));
     TypeBuilder<T> builder(added);
     if (body)
@@ -632,14 +746,11 @@ bool registerType(std::string name, void (*body)(TypeBuilder<T>&),
 template <class E>
 bool registerEnum(std::string name, std::initializer_list<std::pair<const char*, E>> members,
                   std::source_location where = std::source_location::current()) {
-    if (!claimName("enum", name, where))
-        return false;
     EnumInfo info;
     info.name = std::move(name);
     for (auto& [n, v] : members)
         info.members.emplace_back(n, static_cast<int>(v));
-    Registry::instance().addEnum(typeid(E), std::move(info));
-    return true;
+    return Registry::instance().addEnum(typeid(E), std::move(info), where);
 }
 
 } // namespace engine::content

@@ -305,7 +305,32 @@ void logSceneLoads(World& world) {
 
 namespace {
 
+// `roomquest types [NAME]`: the type reference, whole or for one name.
+int types(const CommandArgs& args) {
+    if (args.positional.size() > 1) {
+        *args.err << "roomquest types: give one type's name, or none for all\n";
+        return 2;
+    }
+    if (args.positional.empty()) {
+        *args.out << typeReference();
+        return 0;
+    }
+    std::string section = typeReference(args.positional.front());
+    if (section.empty()) {
+        *args.err << "roomquest types: no type or enumeration named '" << args.positional.front()
+                  << "' (roomquest types lists them all)\n";
+        return 1;
+    }
+    *args.out << section;
+    return 0;
+}
+
 [[maybe_unused]] const bool registered = [] {
+    registerCommand({"types", "types [NAME]",
+                     "Prints every type a pack can name (assets, components, parts, records) with\n"
+                     "its fields (what each takes, its default) and operations, and every\n"
+                     "enumeration; with NAME, that one only. docs/types.md is this text.",
+                     types});
     registerCommand(
         {"check", "check PACK [--script FILE]",
          "Loads the pack: every asset, scene and template is built once, and the scripts\n"

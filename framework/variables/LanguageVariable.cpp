@@ -5,15 +5,7 @@
 
 #include <cctype>
 
-ROOMQUEST_REGISTER_ENUM(engine::SystemLanguage, "SystemLanguage",
-                        {{"Unknown", engine::SystemLanguage::Unknown},
-                         {"English", engine::SystemLanguage::English},
-                         {"French", engine::SystemLanguage::French},
-                         {"German", engine::SystemLanguage::German},
-                         {"Spanish", engine::SystemLanguage::Spanish},
-                         {"Italian", engine::SystemLanguage::Italian},
-                         {"Portuguese", engine::SystemLanguage::Portuguese},
-                         {"Dutch", engine::SystemLanguage::Dutch}});
+// SystemLanguage is registered with the engine's enumerations (engine/content/EngineTypes.cpp).
 
 namespace game {
 

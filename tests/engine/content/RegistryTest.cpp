@@ -1,6 +1,10 @@
 #include "engine/content/Registry.h"
 #include "engine/content/JsonNode.h"
+#include "tests/support/SourceDir.h"
 #include "tests/support/TestWorld.h"
+
+#include <fstream>
+#include <sstream>
 
 using namespace engine;
 using namespace engine::content;
@@ -208,6 +212,40 @@ TEST(Registrations, ASecondRegistrationIsRefusedNamingBothFiles) {
                               "tests/engine/content/RegistryTest.cpp (the first one is kept)");
     EXPECT_NE(clashes[clashes.size() - 2].find("type 'TestCounter' is registered twice"),
               std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// docs/types.md is the reference of the types the build registers (those of the test
+// programs aside).
+TEST(TypeReference, TheDocsPageIsTheRegistryOfThisBuild) {
+    const std::string path = test::sourceDir() + "/docs/types.md";
+    std::ifstream in(path);
+    std::stringstream page;
+    page << in.rdbuf();
+    const std::string generated =
+        typeReference([](const std::string& source) { return !source.starts_with("tests/"); });
+    EXPECT_TRUE(page.str() == generated)
+        << path << " is not the registry of this build: regenerate it with\n"
+        << "  build/app/roomquest types > docs/types.md";
+}
+
+TEST(TypeReference, ATypeShowsWhatItsFieldsTakeTheirDefaultsAndOperations) {
+    const std::string loud = typeReference("TestLoud");
+    for (const char* part :
+         {"## TestLoud\n\nasset; based on TestCounter", "| `word` | text | `\"\"` |",
+          "| `count` (TestCounter) | int | `0` |",
+          "| `mood` (TestCounter) | enum TestMood | `\"Calm\"` |",
+          "| `next` (TestCounter) | asset TestCounter | `null` |",
+          "| `pack` (TestCounter) | record TestPack | `{...}` |", "`Add(int)`", "`Bump()`"})
+        EXPECT_NE(loud.find(part), std::string::npos) << part << "\n" << loud;
+    EXPECT_NE(typeReference("TestProbe").find("`SetFlag(bool)`, `SetEnabled(bool)`"),
+              std::string::npos)
+        << typeReference("TestProbe");
+    EXPECT_EQ(typeReference("TestMood"), "## TestMood\n\nenumeration: `Calm` (0), `Angry` (1)\n");
+    EXPECT_EQ(typeReference("NoSuchType"), "");
 }
 
 } // namespace
