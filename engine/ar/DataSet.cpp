@@ -2,9 +2,9 @@
 
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/ImageTargetBehaviour.h"
+#include "engine/content/JsonText.h"
+#include "engine/core/RegularFile.h"
 #include "engine/scene/World.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
@@ -96,19 +96,16 @@ bool DataSet::load(const std::string& path, StorageType storage) {
     const std::string m = manifest.string();
 
     std::error_code ec;
-    if (!fs::is_regular_file(manifest, ec))
-        return fail(cat("no dataset manifest at '", m, "'"));
-    std::ifstream in(manifest, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        return fail(cat(m, ": cannot be read"));
-    json doc;
-    try {
-        doc = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        return fail(cat(m, ": not valid JSON: ", e.what()));
-    }
+    std::string text, problem;
+    if (FileRead read = readRegularFile(manifest, text, problem); read != FileRead::Ok)
+        return fail(read == FileRead::Missing ? cat("no dataset manifest at '", m, "'")
+                                              : cat(m, ": ", problem));
+    content::JsonTextError error;
+    std::optional<json> parsed = content::parseJsonText(text, error);
+    if (!parsed)
+        return fail(error.pointer.empty() ? cat(m, ": not valid JSON: ", error.message)
+                                          : cat(m, ": ", error.text()));
+    const json& doc = *parsed;
     if (!doc.is_object())
         return fail(cat(m, ": expected an object with \"targets\""));
     for (auto& [key, value] : doc.items())
@@ -142,8 +139,9 @@ bool DataSet::load(const std::string& path, StorageType storage) {
         std::string name = t["name"].get<std::string>();
         if (!names.insert(name).second)
             return fail(cat(at, "/name: '", name, "' names two targets"));
-        if (!t.contains("width") || !t["width"].is_number() ||
-            !std::isfinite(t["width"].get<double>()) || t["width"].get<double>() <= 0.0)
+        // A float holds the width; no print is anywhere near its limit.
+        if (!t.contains("width") || !t["width"].is_number() || !(t["width"].get<double>() > 0.0) ||
+            t["width"].get<double>() > 1e6)
             return fail(cat(at, "/width: expected the printed width, a positive number of metres"));
         if (!t.contains("image") || !t["image"].is_string() ||
             t["image"].get<std::string>().empty())

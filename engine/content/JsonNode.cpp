@@ -1,27 +1,14 @@
 #include "engine/content/JsonNode.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/content/JsonText.h"
 
-#include <set>
+#include <limits>
 
 namespace engine::content {
 
 using json = nlohmann::json;
 
 namespace {
-
-std::string escapePointerToken(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
 
 class JsonNode : public Node {
 public:
@@ -51,6 +38,24 @@ public:
     bool boolean() const override { return j_.is_boolean() && j_.get<bool>(); }
     double number() const override { return j_.is_number() ? j_.get<double>() : 0.0; }
     bool isInteger() const override { return j_.is_number_integer() || j_.is_number_unsigned(); }
+    std::optional<std::int64_t> int64() const override {
+        if (j_.is_number_unsigned()) {
+            auto u = j_.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return std::nullopt;
+            return static_cast<std::int64_t>(u);
+        }
+        if (j_.is_number_integer())
+            return j_.get<std::int64_t>();
+        return std::nullopt;
+    }
+    std::optional<std::uint64_t> uint64() const override {
+        if (j_.is_number_unsigned())
+            return j_.get<std::uint64_t>();
+        if (j_.is_number_integer() && j_.get<std::int64_t>() >= 0)
+            return static_cast<std::uint64_t>(j_.get<std::int64_t>());
+        return std::nullopt;
+    }
     std::string text() const override {
         return j_.is_string() ? j_.get<std::string>() : std::string();
     }
@@ -67,8 +72,7 @@ public:
         auto it = j_.find(std::string(key));
         if (it == j_.end())
             return nullptr;
-        return std::make_unique<JsonNode>(*it,
-                                          pointer_ + "/" + escapePointerToken(std::string(key)));
+        return std::make_unique<JsonNode>(*it, pointer_ + "/" + escapePointerToken(key));
     }
     std::vector<std::string> memberNames() const override {
         std::vector<std::string> out;
@@ -77,7 +81,7 @@ public:
                 out.push_back(it.key());
         return out;
     }
-    std::string pointer() const override { return pointer_.empty() ? "/" : pointer_; }
+    std::string pointer() const override { return shownPointer(pointer_); }
 
 private:
     const json& j_;
@@ -86,90 +90,33 @@ private:
 
 } // namespace
 
+// A scene object nests in two levels (the object and its "children" array), so content
+// within the loader's own nesting limit stays well inside this one.
+constexpr int kMaxJsonDepth = 4 * Node::kMaxDepth;
+
 struct JsonDocument::Impl {
     json root;
     std::vector<std::string> duplicates;
 };
 
-namespace {
-
-// Follows the parse to name every member given twice in one object (the library keeps
-// the last silently; an author who wrote a field twice wants to know).
-class DuplicateFinder {
-public:
-    explicit DuplicateFinder(std::vector<std::string>& out) : out_(out) {}
-
-    bool operator()(int, json::parse_event_t event, json& parsed) {
-        switch (event) {
-        case json::parse_event_t::object_start:
-            stack_.push_back({false, 0, {}, {}});
-            break;
-        case json::parse_event_t::array_start:
-            stack_.push_back({true, 0, {}, {}});
-            break;
-        case json::parse_event_t::key: {
-            Frame& top = stack_.back();
-            top.key = parsed.get<std::string>();
-            if (!top.keys.insert(top.key).second)
-                out_.push_back(pointer() + "/" + escapePointerToken(top.key));
-            break;
-        }
-        case json::parse_event_t::object_end:
-        case json::parse_event_t::array_end:
-            if (!stack_.empty())
-                stack_.pop_back();
-            next();
-            break;
-        case json::parse_event_t::value:
-            next();
-            break;
-        }
-        return true;
-    }
-
-private:
-    struct Frame {
-        bool array;
-        size_t index;
-        std::string key;
-        std::set<std::string> keys;
-    };
-    // A value of the innermost container is complete.
-    void next() {
-        if (!stack_.empty() && stack_.back().array)
-            ++stack_.back().index;
-    }
-    // The pointer of the innermost container.
-    std::string pointer() const {
-        std::string p;
-        for (size_t i = 0; i + 1 < stack_.size(); ++i)
-            p += "/" + (stack_[i].array ? std::to_string(stack_[i].index)
-                                        : escapePointerToken(stack_[i].key));
-        return p.empty() ? "/" : p;
-    }
-    std::vector<std::string>& out_;
-    std::vector<Frame> stack_;
-};
-
-} // namespace
-
 JsonDocument::JsonDocument() : impl_(std::make_unique<Impl>()) {}
 JsonDocument::~JsonDocument() = default;
 
-std::unique_ptr<JsonDocument> JsonDocument::parse(const std::string& text, std::string& error) {
+std::unique_ptr<JsonDocument> JsonDocument::parse(const std::string& text, std::string& error,
+                                                  std::string* pointer) {
     std::unique_ptr<JsonDocument> doc(new JsonDocument());
-    try {
-        // Object members are visited in key order; nothing in the format depends on
-        // the order of members, only on the order inside arrays.
-        doc->impl_->root = json::parse(text, DuplicateFinder(doc->impl_->duplicates));
-    } catch (const json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        error = e.what();
-        if (auto close = error.find("] ");
-            error.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-            error = error.substr(close + 2);
+    // Object members are visited in key order; nothing in the format depends on the
+    // order of members, only on the order inside arrays.
+    JsonTextError fault;
+    auto root = parseJsonText(text, fault,
+                              {.maxDepth = kMaxJsonDepth, .duplicates = &doc->impl_->duplicates});
+    if (!root) {
+        error = pointer ? fault.message : fault.text();
+        if (pointer)
+            *pointer = fault.pointer;
         return nullptr;
     }
+    doc->impl_->root = std::move(*root);
     return doc;
 }
 

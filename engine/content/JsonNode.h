@@ -11,8 +11,11 @@ namespace engine::content {
 
 class JsonDocument {
 public:
-    // Parses `text`; on failure `error` says where and what, and root() is null.
-    static std::unique_ptr<JsonDocument> parse(const std::string& text, std::string& error);
+    // Parses `text`; null on failure, with `error` saying what and where: a line and
+    // column in the message, or the JSON pointer of the value at fault in `pointer`
+    // when given (else at the front of the message).
+    static std::unique_ptr<JsonDocument> parse(const std::string& text, std::string& error,
+                                               std::string* pointer = nullptr);
     ~JsonDocument();
     std::unique_ptr<Node> root() const;
     // JSON pointers of the members given a second time in their object (the last

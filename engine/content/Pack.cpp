@@ -171,7 +171,7 @@ public:
             return nullptr;
         }
         std::string err;
-        auto abs = data_->files.resolve(path, err);
+        auto abs = data_->files.resolveFile(path, err);
         if (!abs) {
             error(at, err);
             return nullptr;
@@ -685,9 +685,10 @@ std::shared_ptr<JsonDocument> parseFile(const PackFiles& files, const std::strin
         errors.push_back({name, err});
         return nullptr;
     }
-    auto doc = JsonDocument::parse(text, err);
+    std::string pointer;
+    auto doc = JsonDocument::parse(text, err, &pointer);
     if (!doc) {
-        errors.push_back({name, err});
+        errors.push_back({pointer.empty() ? name : name + ": " + pointer, err});
         return nullptr;
     }
     for (auto& p : doc->duplicateMembers()) {
@@ -934,11 +935,10 @@ std::unique_ptr<Pack> Pack::load(World& world, const std::string& folder,
             data->start = start->text();
             for (auto& [s, f] : sceneFiles)
                 found = found || s.name == start->text();
-        } else if (start->isNumber() && start->isInteger() && Node::fitsInt(start->number())) {
-            data->start = static_cast<int>(start->number());
+        } else if (auto index = start->intValue()) {
+            data->start = *index;
             for (auto& [s, f] : sceneFiles)
-                found = found ||
-                        (s.buildIndex >= 0 && s.buildIndex == static_cast<int>(start->number()));
+                found = found || (s.buildIndex >= 0 && s.buildIndex == *index);
         } else {
             found = true;
             loader.error(*start, "expected a build index or a scene name");

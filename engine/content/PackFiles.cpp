@@ -1,9 +1,9 @@
 #include "engine/content/PackFiles.h"
 
+#include "engine/core/RegularFile.h"
+
 #include <algorithm>
 #include <fnmatch.h>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace engine::content {
@@ -196,15 +196,25 @@ bool PackFiles::read(const std::string& relative, std::string& text, std::string
     auto abs = resolve(relative, error);
     if (!abs)
         return false;
-    std::ifstream in(*abs, std::ios::binary);
-    if (!in) {
-        error = "cannot open '" + relative + "'";
+    std::string problem;
+    if (readRegularFile(*abs, text, problem) != FileRead::Ok) {
+        error = "'" + relative + "' " + problem;
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
     return true;
+}
+
+std::optional<fs::path> PackFiles::resolveFile(const std::string& relative,
+                                               std::string& error) const {
+    auto abs = resolve(relative, error);
+    if (!abs)
+        return std::nullopt;
+    std::error_code ec;
+    if (auto type = fs::status(*abs, ec).type(); type != fs::file_type::regular) {
+        error = "'" + relative + "' is " + fileTypeName(type) + ", not a regular file";
+        return std::nullopt;
+    }
+    return abs;
 }
 
 void PackFiles::sortByFileName(std::vector<std::string>& files) {

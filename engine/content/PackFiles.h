@@ -33,7 +33,11 @@ public:
     // Empty with `error` set on a bad entry; a pattern that matches nothing is not an error.
     std::vector<std::string> expand(const std::string& entry, std::string& error) const;
 
-    // Reads a whole file; false with `error` set.
+    // resolve() for a file that must be a regular file (not a folder, a FIFO, a device).
+    std::optional<std::filesystem::path> resolveFile(const std::string& relative,
+                                                     std::string& error) const;
+
+    // Reads a whole regular file; false with `error` set.
     bool read(const std::string& relative, std::string& text, std::string& error) const;
 
     // Orders fragment files by their file name, then by their path.

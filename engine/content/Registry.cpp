@@ -36,6 +36,33 @@ bool Node::fitsInt(double v) {
            v <= static_cast<double>(std::numeric_limits<int>::max());
 }
 
+std::optional<int> Node::intValue() const {
+    auto v = int64();
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+namespace {
+
+// 2^63 and 2^64, exactly, as doubles.
+constexpr double kTwoPow63 = 9223372036854775808.0;
+constexpr double kTwoPow64 = 18446744073709551616.0;
+
+} // namespace
+
+std::optional<std::int64_t> Node::integralIn(std::int64_t min, std::int64_t max) const {
+    std::optional<std::int64_t> v = int64();
+    if (!v && isNumber() && !isInteger()) {
+        double d = number();
+        if (std::floor(d) == d && d >= -kTwoPow63 && d < kTwoPow63)
+            v = static_cast<std::int64_t>(d);
+    }
+    if (!v || *v < min || *v > max)
+        return std::nullopt;
+    return v;
+}
+
 std::string Node::numberText(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.17g", v);
@@ -315,15 +342,41 @@ void readBool(const Node& n, bool& out, LoadContext& ctx) {
     out = n.boolean();
 }
 
+// How an integer value that is no integer or out of range is reported.
+static void badInteger(const Node& n, LoadContext& ctx, const std::string& range) {
+    std::string written;
+    if (auto s = n.int64())
+        written = std::to_string(*s);
+    else if (auto u = n.uint64())
+        written = std::to_string(*u);
+    else if (n.isInteger() || std::floor(n.number()) == n.number())
+        written = Node::numberText(n.number());
+    else
+        return ctx.error(n, "expected an integer, found " + Node::numberText(n.number()));
+    ctx.error(n, "integer " + written + " is out of range (" + range + ")");
+}
+
 void readInt(const Node& n, long long& out, long long min, long long max, LoadContext& ctx) {
     if (!n.isNumber())
         return expected(n, ctx, "an integer");
-    double v = n.number();
-    if (std::floor(v) != v)
-        return ctx.error(n, "expected an integer, found " + std::to_string(v));
-    if (v < static_cast<double>(min) || v > static_cast<double>(max))
-        return ctx.error(n, "integer " + Node::numberText(v) + " is out of range");
-    out = static_cast<long long>(v);
+    if (auto v = n.integralIn(min, max))
+        return void(out = *v);
+    badInteger(n, ctx, std::to_string(min) + " to " + std::to_string(max));
+}
+
+void readUnsigned(const Node& n, unsigned long long& out, unsigned long long max,
+                  LoadContext& ctx) {
+    if (!n.isNumber())
+        return expected(n, ctx, "an integer");
+    std::optional<std::uint64_t> v = n.uint64();
+    if (!v && !n.isInteger()) {
+        double d = n.number();
+        if (std::floor(d) == d && d >= 0 && d < kTwoPow64)
+            v = static_cast<std::uint64_t>(d);
+    }
+    if (v && *v <= max)
+        return void(out = *v);
+    badInteger(n, ctx, "0 to " + std::to_string(max));
 }
 
 void readFloat(const Node& n, double& out, LoadContext& ctx) {
@@ -416,9 +469,9 @@ void readColor(const Node& n, Color& out, LoadContext& ctx) {
 void readEnum(const Node& n, int& out, std::type_index type, LoadContext& ctx) {
     const EnumInfo* e = Registry::instance().findEnum(type);
     if (n.isNumber() && n.isInteger()) {
-        if (!Node::fitsInt(n.number()))
-            return ctx.error(n, "integer " + Node::numberText(n.number()) + " is out of range");
-        out = static_cast<int>(n.number());
+        long long v = 0;
+        readInt(n, v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ctx);
+        out = static_cast<int>(v);
         return;
     }
     if (!n.isString())
@@ -656,10 +709,10 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
             break;
         case Node::Type::Number:
             if (argNode->isInteger()) {
-                if (!Node::fitsInt(argNode->number()))
-                    return ctx.error(*argNode, "integer " + Node::numberText(argNode->number()) +
-                                                   " is out of range");
-                arg = static_cast<int>(argNode->number());
+                auto v = argNode->intValue();
+                if (!v)
+                    return badInteger(*argNode, ctx, "-2147483648 to 2147483647");
+                arg = *v;
             } else {
                 arg = static_cast<float>(argNode->number());
             }

@@ -309,6 +309,7 @@ template <class... A> struct IsCallbackList<CallbackList<A...>> : std::true_type
 
 void readBool(const Node& n, bool& out, LoadContext& ctx);
 void readInt(const Node& n, long long& out, long long min, long long max, LoadContext& ctx);
+void readUnsigned(const Node& n, unsigned long long& out, unsigned long long max, LoadContext& ctx);
 void readFloat(const Node& n, double& out, LoadContext& ctx);
 void readText(const Node& n, std::string& out, LoadContext& ctx);
 void readVec(const Node& n, float* out, int count, LoadContext& ctx, const char* what);
@@ -477,6 +478,10 @@ template <class T> struct Codec {
             int v = static_cast<int>(out);
             detail::readEnum(n, v, typeid(T), ctx);
             out = static_cast<T>(v);
+        } else if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>) {
+            unsigned long long v = out;
+            detail::readUnsigned(n, v, std::numeric_limits<T>::max(), ctx);
+            out = static_cast<T>(v);
         } else if constexpr (std::is_integral_v<T>) {
             long long v = static_cast<long long>(out);
             detail::readInt(n, v, static_cast<long long>(std::numeric_limits<T>::min()),
@@ -614,6 +619,19 @@ public:
                                 [member](const void* self) {
                                     return detail::show(static_cast<const T*>(self)->*member);
                                 }});
+        return *this;
+    }
+    // A field whose value must pass `check`, which says what is wrong with a value (an
+    // empty text when it is fine); a value that fails is reported and not kept.
+    template <class M, class C> TypeBuilder& field(std::string name, M T::*member, C check) {
+        info_.fields.push_back(
+            {std::move(name), [member, check](void* self, const Node& n, LoadContext& ctx) {
+                 M value = static_cast<T*>(self)->*member;
+                 Codec<M>::read(n, value, ctx);
+                 if (std::string problem = check(value); !problem.empty())
+                     return ctx.error(n, problem);
+                 static_cast<T*>(self)->*member = value;
+             }});
         return *this;
     }
     // A field read through a function (for values kept in another form).

@@ -2,6 +2,7 @@
 
 #include "engine/content/JsonNode.h"
 #include "engine/content/Registry.h"
+#include "engine/core/RegularFile.h"
 #include "engine/device/Device.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/SceneObject.h"
@@ -123,11 +124,12 @@ bool StepReader::integer(const std::string& name, int& out, bool required) {
     auto m = member(name, required);
     if (!m)
         return false;
-    if (!m->isNumber() || std::floor(m->number()) != m->number() || std::fabs(m->number()) > 1e9) {
+    auto v = m->integralIn(-1'000'000'000, 1'000'000'000);
+    if (!v) {
         error(*m, "expected a whole number");
         return false;
     }
-    out = static_cast<int>(m->number());
+    out = static_cast<int>(*v);
     note(name, std::to_string(out));
     return true;
 }
@@ -162,7 +164,9 @@ bool StepReader::point(const std::string& name, Vec2& out, bool required) {
     auto m = member(name, required);
     if (!m)
         return false;
-    if (!m->isArray() || m->size() != 2 || !m->at(0)->isNumber() || !m->at(1)->isNumber()) {
+    // Far beyond any screen, but well inside what a float holds.
+    auto onScreen = [](const Node& c) { return c.isNumber() && std::fabs(c.number()) <= 1e6; };
+    if (!m->isArray() || m->size() != 2 || !onScreen(*m->at(0)) || !onScreen(*m->at(1))) {
         error(*m, "expected a screen point [x, y] in pixels");
         return false;
     }
@@ -370,9 +374,9 @@ StepAction callStep(StepReader& r) {
         if (a->isBool()) {
             arg = a->boolean();
             r.note("arg", a->boolean() ? "true" : "false");
-        } else if (a->isNumber() && a->isInteger() && Node::fitsInt(a->number())) {
-            arg = static_cast<int>(a->number());
-            r.note("arg", formatNumber(a->number()));
+        } else if (auto whole = a->intValue()) {
+            arg = *whole;
+            r.note("arg", std::to_string(*whole));
         } else if (a->isNumber() && !a->isInteger()) {
             arg = static_cast<float>(a->number());
             r.note("arg", formatNumber(a->number()));
@@ -481,7 +485,7 @@ StepAction callStep(StepReader& r) {
                           p.y = static_cast<float>(r.node().member("position")->at(1)->number());
                           int button = 0;
                           if (auto b = r.node().member("button"))
-                              button = static_cast<int>(b->number());
+                              button = static_cast<int>(b->integralIn(0, 2).value_or(0));
                           return StepAction([down, p, button](Session& s) {
                               down(s);
                               s.nextFrame.push_back(
@@ -611,10 +615,10 @@ StepAction callStep(StepReader& r) {
 std::optional<Script> Script::parse(const std::string& text, const std::string& file,
                                     std::vector<LoadError>& errors) {
     const size_t before = errors.size();
-    std::string err;
-    auto doc = JsonDocument::parse(text, err);
+    std::string err, pointer;
+    auto doc = JsonDocument::parse(text, err, &pointer);
     if (!doc) {
-        errors.push_back({file, err});
+        errors.push_back({pointer.empty() ? file : file + ": " + pointer, err});
         return std::nullopt;
     }
     for (auto& p : doc->duplicateMembers())
@@ -686,14 +690,12 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
 }
 
 std::optional<Script> Script::load(const std::string& path, std::vector<LoadError>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back({path, "cannot open the script"});
+    std::string text, problem;
+    if (readRegularFile(path, text, problem) != FileRead::Ok) {
+        errors.push_back({path, "the script " + problem});
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parse(s.str(), path, errors);
+    return parse(text, path, errors);
 }
 
 bool Script::checkAfterLoad(Session& session, std::vector<LoadError>& errors) const {

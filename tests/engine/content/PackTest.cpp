@@ -1,11 +1,14 @@
 #include "engine/content/Pack.h"
 #include "engine/input/Camera.h"
+#include "engine/media/VideoClip.h"
 #include "engine/scene/ObjectTemplate.h"
+#include "framework/variables/LongVariable.h"
 #include "tests/engine/content/PackLoad.h"
 #include "tests/support/TestWorld.h"
 
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace engine;
 using namespace engine::content;
@@ -332,6 +335,13 @@ struct Broken {
     std::function<void(const test::PackFolder&)> setup = {};
 };
 
+// Makes a FIFO at a path of the pack.
+std::function<void(const test::PackFolder&)> fifoAt(const char* relative) {
+    return [relative](const test::PackFolder& p) {
+        ::mkfifo((std::filesystem::path(p.path()) / relative).c_str(), 0600);
+    };
+}
+
 const std::vector<Broken>& brokenPacks() {
     static const std::vector<Broken> cases = {
         {"malformed JSON",
@@ -545,6 +555,56 @@ const std::vector<Broken>& brokenPacks() {
             "onHit": [{"target": "R", "op": "SetActive", "arg": true}]}]}]})"}},
          "scenes/main/00.json: /objects/0/components/0/onHit/0",
          "no asset with id 'R' (write a scene object as"},
+        {"a number beyond the range of a double",
+         {{"assets/a.json", R"({"assets": [{"id": "a", "type": "PkCounter", "scale": 1e999}]})"}},
+         "assets/a.json: /assets/0/scale",
+         "the number 1e999 is beyond the range of a double"},
+        {"a negative number beyond the range of a double in the project file",
+         {{"project.json", R"({"scenes": [], "startScene": -1e999})"}},
+         "project.json: /startScene",
+         "the number -1e999 is beyond the range of a double"},
+        {"an integer beyond 64 bits",
+         {{"assets/a.json",
+           R"({"assets": [{"id": "a", "type": "PkCounter", "count": 18446744073709551615}]})"}},
+         "assets/a.json: /assets/0/count",
+         "integer 18446744073709551615 is out of range (-2147483648 to 2147483647)"},
+        {"a member given twice at the top of a file",
+         {{"assets/a.json", R"({"assets": [], "assets": []})"}},
+         "assets/a.json: /assets",
+         "member 'assets' is given twice"},
+        {"a FIFO named as a content file",
+         {{"project.json", R"({"scenes": [{"name": "M", "buildIndex": 0, "files": "scenes/main"}],
+            "assets": "assets/pipe.json"})"}},
+         "assets/pipe.json",
+         "'assets/pipe.json' is a FIFO, not a regular file",
+         fifoAt("assets/pipe.json")},
+        {"a FIFO named as a file asset",
+         {{"scenes/main/00.json",
+           R"({"objects": [{"name": "R", "components": [{"type": "PkProbe", "note": "n.txt"}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/note",
+         "'n.txt' is a FIFO, not a regular file",
+         fifoAt("n.txt")},
+        {"a folder named as a file asset",
+         {{"notes/x.txt", "x"},
+          {"scenes/main/00.json",
+           R"({"objects": [{"name": "R", "components": [{"type": "PkProbe", "note": "notes"}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/note",
+         "'notes' is a folder, not a regular file"},
+        {"a particle rate of Infinity",
+         {{"scenes/main/00.json", R"({"objects": [{"name": "R", "components": [
+            {"type": "ParticleSystem", "rateOverTime": "Infinity"}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/rateOverTime",
+         "expected a rate from 0 to 1000000 particles a second, found inf"},
+        {"a particle rate of NaN",
+         {{"scenes/main/00.json", R"({"objects": [{"name": "R", "components": [
+            {"type": "ParticleSystem", "rateOverTime": "NaN"}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/rateOverTime",
+         "expected a rate from 0 to 1000000 particles a second, found nan"},
+        {"a particle rate of 1e30",
+         {{"scenes/main/00.json", R"({"objects": [{"name": "R", "components": [
+            {"type": "ParticleSystem", "rateOverTime": 1e30}]}]})"}},
+         "scenes/main/00.json: /objects/0/components/0/rateOverTime",
+         "expected a rate from 0 to 1000000 particles a second, found 1e+30"},
         {"scene objects are not reachable from assets",
          {{"assets/a.json",
            R"({"assets": [{"id": "a", "type": "PkCounter", "onHit": [{"target": {"object": "Root"},
@@ -577,10 +637,39 @@ TEST_F(PackTest, EveryKindOfBrokenPackIsReportedWithFileAndPointer) {
     }
 }
 
+TEST_F(PackTest, IntegersAreReadAsIntegersUpToTheLimitsOfTheirField) {
+    writeBase(pack);
+    pack.write("assets/n.json", R"({"assets": [
+        {"id": "clip", "type": "VideoClip", "frameCount": 9223372036854775807},
+        {"id": "odd", "type": "LongVariable", "DefaultValue": 9007199254740993},
+        {"id": "low", "type": "LongVariable", "DefaultValue": -9223372036854775808},
+        {"id": "k", "type": "PkCounter", "count": 1e3}]})");
+    auto p = load();
+    ASSERT_TRUE(p) << allErrors();
+    EXPECT_EQ(world.assets().get<VideoClip>("clip")->frameCount, INT64_MAX);
+    EXPECT_EQ(world.assets().get<game::LongVariable>("odd")->GetDefaultValue(), 9007199254740993);
+    EXPECT_EQ(world.assets().get<game::LongVariable>("low")->GetDefaultValue(), INT64_MIN);
+    EXPECT_EQ(world.assets().get<PkCounter>("k")->count, 1000);
+
+    // Just beyond, written as an integer and as a float: errors, not conversions.
+    pack.write("assets/n.json", R"({"assets": [
+        {"id": "big", "type": "VideoClip", "frameCount": 9223372036854775808},
+        {"id": "wide", "type": "VideoClip", "frameCount": 1e19},
+        {"id": "half", "type": "PkCounter", "count": 2.5}]})");
+    EXPECT_FALSE(load());
+    const std::string all = allErrors();
+    for (const char* line :
+         {"assets/n.json: /assets/0/frameCount: integer 9223372036854775808 is out of range",
+          "assets/n.json: /assets/1/frameCount: integer 1e+19 is out of range",
+          "assets/n.json: /assets/2/count: expected an integer, found 2.5"})
+        EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+}
+
 TEST_F(PackTest, ContentThatNestsWithoutEndIsRefused) {
     writeBase(pack);
+    // Deeper than the loader's object nesting, within the nesting of JSON it parses.
     std::string deep, close;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 300; ++i) {
         deep += R"({"name": "n", "children": [)";
         close += "]}";
     }
