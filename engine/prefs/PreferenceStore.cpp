@@ -7,7 +7,9 @@
 
 #include "engine/prefs/PreferenceStore.h"
 
+#include "engine/content/JsonText.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/culture/Utf8.h"
 
 #include <array>
@@ -17,7 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,35 +73,11 @@ bool pathExists(const fs::path& p) {
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
 }
 
-// Reads a whole file; on failure returns false with the cause in `error`.
-bool readFile(const fs::path& file, std::string& out, std::string& error) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = systemError("cannot be opened");
-        return false;
-    }
-    out.clear();
-    char buf[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = systemError("cannot be read");
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
-// Creates or truncates `file`, writes `content` and flushes it to the device.
+// Creates `file` anew (whatever had its name is removed first, unless it is a folder;
+// nothing behind a link is written), writes `content` and flushes it to the device.
 bool writeFileSynced(const fs::path& file, std::string_view content, std::string& error) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::unlink(file.c_str());
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = systemError(cat("creating ", file.string()).c_str());
         return false;
@@ -148,7 +126,7 @@ bool keepPreviousGeneration(const fs::path& current, const fs::path& previous, s
     ::unlink(staging.c_str());
     if (::link(current.c_str(), staging.c_str()) != 0) {
         std::string content;
-        if (!readFile(current, content, error)) {
+        if (readRegularFile(current, content, error) != FileRead::Ok) {
             error = cat(current.string(), " ", error);
             return false;
         }
@@ -163,12 +141,25 @@ bool keepPreviousGeneration(const fs::path& current, const fs::path& previous, s
     return true;
 }
 
-// nlohmann's text for the exception, without its "[json.exception.x.y] " prefix.
-std::string jsonMessage(const json::exception& e) {
-    std::string_view text = e.what();
-    if (auto end = text.find("] "); !text.empty() && text.front() == '[' && end != text.npos)
-        text.remove_prefix(end + 2);
-    return std::string(text);
+// Deeper than the file's own two levels (the document, its values), so that a value of
+// a wrong kind is reported as such; bounded, so that no nesting can exhaust the stack.
+constexpr int kMaxFileDepth = 16;
+
+// A 32-bit integer of the file, compared by its own signedness: an unsigned 64-bit value
+// must not read back as a small negative one.
+std::optional<int> int32Of(const json& value) {
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX))
+            return std::nullopt;
+        return static_cast<int>(value.get<std::uint64_t>());
+    }
+    if (value.is_number_integer()) {
+        auto v = value.get<std::int64_t>();
+        if (v < INT_MIN || v > INT_MAX)
+            return std::nullopt;
+        return static_cast<int>(v);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -242,38 +233,42 @@ void PreferenceStore::deleteAll() {
     dirty_ = true;
 }
 
-std::string PreferenceStore::encode() const {
-    // The map is sorted, so the insertion order of `values` is the canonical order in
+std::string PreferenceStore::canonical(const Values& values) {
+    // The map is sorted, so the insertion order of `ordered` is the canonical order in
     // which a plain (sorted) json object prints the same values back when read.
-    ordered_json values = ordered_json::object();
-    for (const auto& [key, value] : values_) {
+    ordered_json ordered = ordered_json::object();
+    for (const auto& [key, value] : values) {
         if (const auto* number = std::get_if<int>(&value))
-            values[key] = *number;
+            ordered[key] = *number;
         else
-            values[key] = std::get<std::string>(value);
+            ordered[key] = std::get<std::string>(value);
     }
+    return ordered.dump();
+}
+
+std::string PreferenceStore::encode() const {
+    std::string values = canonical(values_);
     ordered_json doc;
     doc["version"] = formatVersion;
-    doc["checksum"] = hex8(checksumOf(values.dump()));
-    doc["values"] = std::move(values);
+    doc["checksum"] = hex8(checksumOf(values));
+    doc["values"] = ordered_json::parse(values);
     return doc.dump(2) + "\n";
 }
 
-bool PreferenceStore::readGeneration(const fs::path& file, Values& out, std::string& fault) const {
-    std::string text;
-    if (!readFile(file, text, fault))
-        return false;
+bool PreferenceStore::readGeneration(const std::string& text, Values& out,
+                                     std::string& fault) const {
     if (text.empty()) {
         fault = "the file is empty";
         return false;
     }
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        fault = cat("not valid JSON: ", jsonMessage(e));
+    content::JsonTextError error;
+    std::optional<json> parsed =
+        content::parseJsonText(text, error, {.maxDepth = kMaxFileDepth, .duplicates = nullptr});
+    if (!parsed) {
+        fault = cat("not valid JSON: ", error.text());
         return false;
     }
+    const json& doc = *parsed;
     if (!doc.is_object()) {
         fault = cat("the content is a JSON ", doc.type_name(), ", not an object");
         return false;
@@ -283,7 +278,7 @@ bool PreferenceStore::readGeneration(const fs::path& file, Values& out, std::str
         fault = "no format version (an integer member \"version\")";
         return false;
     }
-    if (*version != formatVersion) {
+    if (int32Of(*version) != formatVersion) {
         fault = cat("unknown format version ", version->dump(), " (this build reads version ",
                     formatVersion, ")");
         return false;
@@ -303,18 +298,13 @@ bool PreferenceStore::readGeneration(const fs::path& file, Values& out, std::str
         fault = "no values (an object member \"values\")";
         return false;
     }
-    std::uint32_t computed = checksumOf(values->dump());
-    if (computed != stored) {
-        fault = cat("checksum mismatch (the file says ", hex8(stored), ", its values give ",
-                    hex8(computed), ")");
-        return false;
-    }
+    // The kinds first: the checksum is then taken over flat values only.
     Values result;
     for (const auto& [key, value] : values->items()) {
         if (value.is_string()) {
             result.emplace(key, value.get<std::string>());
-        } else if (value.is_number_integer() && value >= INT_MIN && value <= INT_MAX) {
-            result.emplace(key, value.get<int>());
+        } else if (auto number = int32Of(value)) {
+            result.emplace(key, *number);
         } else {
             fault = cat("the value at ", (json::json_pointer("/values") / key).to_string(), " is ",
                         value.is_number_integer() ? "an integer out of the 32-bit range"
@@ -323,11 +313,28 @@ bool PreferenceStore::readGeneration(const fs::path& file, Values& out, std::str
             return false;
         }
     }
+    std::uint32_t computed = checksumOf(canonical(result));
+    if (computed != stored) {
+        fault = cat("checksum mismatch (the file says ", hex8(stored), ", its values give ",
+                    hex8(computed), ")");
+        return false;
+    }
     out = std::move(result);
     return true;
 }
 
 bool PreferenceStore::keepAside(const fs::path& file, std::string& result) const {
+    // Only the regular file the store wrote is ever moved: a folder or a link named as
+    // the preference file stays where it is.
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) {
+        result = systemError("cannot be examined");
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result = "it is not a regular file";
+        return false;
+    }
     fs::path target = withSuffix(file, ".damaged");
     for (int n = 1; pathExists(target); ++n) {
         if (n > 9999) {
@@ -346,11 +353,20 @@ bool PreferenceStore::keepAside(const fs::path& file, std::string& result) const
 
 void PreferenceStore::load() {
     const fs::path previous = withSuffix(file_, ".prev");
+    std::string text;
     std::string fault;
     std::string report;
     bool failed = false;
     if (pathExists(file_)) {
-        if (readGeneration(file_, values_, fault))
+        if (readRegularFile(file_, text, fault) != FileRead::Ok) {
+            // Not damage: a folder, a FIFO or a file without read permission is the
+            // user's to mend. It stays as it is, and nothing is saved over it.
+            unreadable_ = fault;
+            log_.error(cat("Preference file ", file_.string(), " ", fault,
+                           "; it is left as it is, the store starts empty and does not save"));
+            return;
+        }
+        if (readGeneration(text, values_, fault))
             return;
         std::string aside;
         damagedInPlace_ = !keepAside(file_, aside);
@@ -366,7 +382,11 @@ void PreferenceStore::load() {
 
     if (!pathExists(previous)) {
         report += "; there is no previous generation, the store starts empty";
-    } else if (readGeneration(previous, values_, fault)) {
+    } else if (readRegularFile(previous, text, fault) != FileRead::Ok) {
+        report += cat("; the previous generation ", previous.string(), " ", fault,
+                      " and is left as it is; the store starts empty");
+        failed = true;
+    } else if (readGeneration(text, values_, fault)) {
         report += cat("; using the previous generation ", previous.string(), " (", values_.size(),
                       " values)");
         dirty_ = true; // the next save writes the main file again
@@ -385,6 +405,11 @@ void PreferenceStore::load() {
 }
 
 bool PreferenceStore::save() {
+    if (!unreadable_.empty()) {
+        log_.error(cat("Preferences not saved to ", file_.string(), ": it ", unreadable_,
+                       " and is left as it is"));
+        return false;
+    }
     if (damagedInPlace_) {
         std::string aside;
         if (!keepAside(file_, aside)) {

@@ -5,10 +5,12 @@
 // the old one; the content that was there before is kept beside it as "<file>.prev".
 //
 // The file is JSON: a format version, a CRC-32 of the canonical value payload, and the
-// values. A file that cannot be trusted (unreadable, truncated, not JSON, wrong types, bad
-// checksum, unknown version) is reported with one error line, renamed aside with a
-// ".damaged" suffix (never over an earlier one), and the previous generation is loaded
-// instead. A missing file is an empty store.
+// values. A file that cannot be trusted (truncated, not JSON, a number or nesting beyond
+// what the format holds, wrong types, bad checksum, unknown version) is reported with one
+// error line, renamed aside with a ".damaged" suffix (never over an earlier one), and the
+// previous generation is loaded instead. A missing file is an empty store. Something the
+// store cannot read at all (a folder, a FIFO, a file without read permission) is not
+// damage: it is reported and left as it is, and the store does not save over it.
 //
 // Like the rest of the engine, the store is used from the main thread only.
 
@@ -65,8 +67,10 @@ private:
     using Values = std::map<std::string, Value, std::less<>>;
 
     void load();
-    // Reads one generation; on failure returns false and sets `fault`.
-    bool readGeneration(const std::filesystem::path& file, Values& out, std::string& fault) const;
+    // Reads the text of one generation; on failure returns false and sets `fault`.
+    bool readGeneration(const std::string& text, Values& out, std::string& fault) const;
+    // The compact JSON of the values, keys in byte order: what the checksum covers.
+    static std::string canonical(const Values& values);
     // Renames a damaged file to a free ".damaged" name; returns the new name or the error.
     bool keepAside(const std::filesystem::path& file, std::string& result) const;
     std::string encode() const;
@@ -78,6 +82,8 @@ private:
     bool dirty_ = false;
     // A damaged file that could not be renamed aside: save() must not write over it.
     bool damagedInPlace_ = false;
+    // Why the file could not be read at all (empty when it could): save() leaves it be.
+    std::string unreadable_;
 };
 
 } // namespace engine

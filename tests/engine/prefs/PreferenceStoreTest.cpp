@@ -5,8 +5,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -153,6 +157,13 @@ TEST_F(PreferenceStoreTest, DamagedFileIsReportedOnceKeptAsideAndThePreviousGene
          "integer out of the 32-bit range"},
         {"null value", fileWith(R"({"n":null})"), "/values/n is of type null"},
         {"object value", fileWith(R"({"o~/":{"x":1}})"), "/values/o~0~1 is of type object"},
+        {"unsigned 64-bit value", fileWith(R"({"u":18446744073709551615})"),
+         "/values/u is an integer out of the 32-bit range"},
+        {"number beyond a double", fileWith(R"({"x":1e999})"),
+         "/values/x: the number 1e999 is beyond the range of a double"},
+        {"deep nesting",
+         fileWith("{\"d\":" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+         "nest deeper than 16 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +190,74 @@ TEST_F(PreferenceStoreTest, DamagedFileIsReportedOnceKeptAsideAndThePreviousGene
         captured.clear();
         EXPECT_EQ(open()->getString("text"), "previous");
         EXPECT_TRUE(captured.lines.empty());
+    }
+}
+
+// What the store cannot read at all is the user's to mend: it is reported, never moved
+// aside or saved over.
+TEST_F(PreferenceStoreTest, WhatCannotBeReadIsReportedAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* cause;
+        fs::file_type type;
+    };
+    const std::vector<Case> cases = {
+        {"a folder",
+         [&] {
+             fs::create_directory(file);
+             test::writeAll(file / "mine.txt", "the user's");
+         },
+         "is a folder, not a regular file", fs::file_type::directory},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "is a FIFO, not a regular file", fs::file_type::fifo},
+        {"a file without read permission",
+         [&] {
+             test::writeAll(file, fileWith(R"({"text":"ok"})"));
+             fs::permissions(file, fs::perms::none);
+         },
+         "cannot be opened: Permission denied", fs::file_type::regular},
+    };
+    // The store's view of it: one error line, an empty store, no save.
+    auto opensAsUnreadable = [&](const char* cause) {
+        captured.clear();
+        auto store = open();
+        store->setInt("n", 1);
+        return store->size() == 1 && captured.errorCount() == 1 &&
+               captured.containsError(
+                   cat("Preference file ", file.string(), " ", cause, "; it is left as it is")) &&
+               !store->save() &&
+               captured.containsError("Preferences not saved to " + file.string());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.path());
+        fs::create_directories(folder.path());
+        c.make();
+        if (c.type == fs::file_type::regular && ::geteuid() == 0) {
+            // Root reads a file whatever its permissions: the store runs as nobody.
+            fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+                ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 && opensAsUnreadable(c.cause)
+                            ? 0
+                            : 1);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        } else {
+            EXPECT_TRUE(opensAsUnreadable(c.cause)) << ::testing::PrintToString(captured.texts());
+        }
+        EXPECT_EQ(fs::symlink_status(file).type(), c.type);
+        EXPECT_FALSE(fs::exists(folder / "prefs.json.damaged"));
+        EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp"));
+        if (c.type == fs::file_type::directory) {
+            EXPECT_EQ(test::readAll(file / "mine.txt"), "the user's");
+        }
+        fs::permissions(folder.path(), fs::perms::owner_all);
+        if (fs::is_regular_file(file))
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     }
 }
 
