@@ -16,6 +16,9 @@
 #include "missions/RoomData.h"
 #include "speech/SpeechTextVariable.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace game {
 
 namespace {
@@ -266,7 +269,8 @@ void ParamManager::Save() {
 
 void ParamManager::CheckParamValidity() {
     if (estimatedTime)
-        estimatedTime->SetValue(missionCount() * 12);
+        estimatedTime->SetValue(
+            static_cast<int>(std::clamp<long long>(missionCount() * 12LL, INT_MIN, INT_MAX)));
     setValidity(1);
     std::string message = "Paramètres valides";
     if (!HasSavedParams() && currentBuild && currentBuild->Value() != 1) {

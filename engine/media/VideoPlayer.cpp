@@ -23,7 +23,10 @@ long long VideoPlayer::frame() const {
         return 0;
     // Whole frames elapsed, in integer ticks so that frame boundaries are exact.
     double f = std::floor(ticksToSeconds(playback_.position) * clip->frameRate + 1e-9);
-    return std::clamp(static_cast<long long>(f), 0LL, n - 1);
+    // Compared as a double first: a rate of content may take it beyond a long long.
+    if (!(f > 0))
+        return 0;
+    return f >= static_cast<double>(n - 1) ? n - 1 : static_cast<long long>(f);
 }
 
 void VideoPlayer::setFrame(long long f) {

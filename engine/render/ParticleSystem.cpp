@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/content/Registry.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/scene/World.h"
 
@@ -8,6 +9,18 @@
 #include <cmath>
 
 namespace engine {
+
+namespace {
+
+// Particles a second that an emitter may be given; content beyond it is refused.
+constexpr float kMaxRate = 1e6f;
+
+// A rate set from outside content (an operation, a script) is held to what content may give.
+double emissionRate(float rate) {
+    return std::isfinite(rate) ? std::clamp(rate, 0.0f, kMaxRate) : 0.0;
+}
+
+} // namespace
 
 void ParticleSystem::awake() {
     if (playOnAwake)
@@ -63,7 +76,9 @@ void ParticleSystem::lateUpdate() {
     Ticks cycle = secondsToTicks(duration);
     while (emitting_ && step > 0) {
         Ticks used = cycle > 0 ? std::min(step, cycle - cycleTime_) : step;
-        emitDebt_ += static_cast<double>(std::max(rateOverTime, 0.0f)) * ticksToSeconds(used);
+        emitDebt_ += emissionRate(rateOverTime) * ticksToSeconds(used);
+        // More than the emitter holds is never due at once.
+        emitDebt_ = std::min(emitDebt_, static_cast<double>(std::max(maxParticles, 0)) + 1.0);
         int n = static_cast<int>(emitDebt_ + 1e-9);
         emitDebt_ -= n;
         emit(n);
@@ -104,7 +119,12 @@ ROOMQUEST_REGISTER(engine::ParticleSystem, "ParticleSystem") {
     t.field("startSize", &ParticleSystem::startSize);
     t.field("startColor", &ParticleSystem::startColor);
     t.field("gravity", &ParticleSystem::gravity);
-    t.field("rateOverTime", &ParticleSystem::rateOverTime);
+    t.field("rateOverTime", &ParticleSystem::rateOverTime, [](float rate) {
+        return rate >= 0 && rate <= engine::kMaxRate
+                   ? std::string()
+                   : engine::cat("expected a rate from 0 to 1000000 particles a second, found ",
+                                 rate);
+    });
     t.field("burstCount", &ParticleSystem::burstCount);
     t.field("shapeRadius", &ParticleSystem::shapeRadius);
     t.field("maxParticles", &ParticleSystem::maxParticles);

@@ -3,6 +3,8 @@
 #include "engine/content/Registry.h"
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -12,7 +14,11 @@ int cellIndex(float v, float size) {
     if (!(size > 0))
         return 0;
     // A tiny tolerance keeps points computed as corners (3 × 0.1 ...) in their cell.
-    return static_cast<int>(std::floor(v / size + 1e-5f));
+    double cell = std::floor(v / size + 1e-5f);
+    // A point beyond every cell (or not a point at all) is held at the outermost one.
+    if (!(cell == cell))
+        return 0;
+    return static_cast<int>(std::clamp(cell, double(INT_MIN), double(INT_MAX)));
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "missions/JSONMissionParamListWraper.h"
 
+#include <climits>
 #include <filesystem>
 
 namespace game::test {
@@ -79,6 +80,15 @@ TEST_F(ParamManagerTest, ValidityWritesEachFailingStepAndTheLastMessage) {
     EXPECT_EQ(infoMessage->Value(), kOrderedError);
     params->RemoveMission(missionIds[0]);
     EXPECT_EQ(infoMessage->Value(), kValid);
+}
+
+TEST_F(ParamManagerTest, EstimatedTimeOfAHugeMissionCountIsHeldAtTheLimitOfAnInt) {
+    params->Init();
+    for (auto [count, minutes] : {std::pair{INT_MAX, INT_MAX}, std::pair{INT_MIN, INT_MIN},
+                                  std::pair{178956970, 2147483640}}) {
+        missionNumber->SetValue(count);
+        EXPECT_EQ(estimatedTime->Value(), minutes) << count;
+    }
 }
 
 TEST_F(ParamManagerTest, SaveWritesTheLevelKeysAndLoadRestoresThemAfterARestart) {
