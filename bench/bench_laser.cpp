@@ -250,12 +250,13 @@ void BM_Physics2DFrame(benchmark::State& state) {
     for (size_t i = 0; i < kind.size(); ++i)
         kind[i] = static_cast<int>(i % 2);
     double sum = 0;
+    std::vector<engine::RaycastHit2D> hits;
     for (auto _ : state) {
         sum = 0;
         for (size_t i = 0; i < b.pieces.size(); ++i) {
             const PieceLayout& s = b.pieces[i];
             engine::Vec2 c{s.x, s.y}, d{s.dx, s.dy};
-            auto hits = physics.raycastAll(c + d * kRayStart, d, kRayLength);
+            physics.raycastAll(hits, c + d * kRayStart, d, kRayLength);
             for (auto& h : hits) {
                 if (!h.collider->compareTag("Mirroir"))
                     continue;
