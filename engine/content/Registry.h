@@ -624,15 +624,14 @@ public:
     // A field whose value must pass `check`, which says what is wrong with a value (an
     // empty text when it is fine); a value that fails is reported and not kept.
     template <class M, class C> TypeBuilder& field(std::string name, M T::*member, C check) {
-        info_.fields.push_back({std::move(name),
-                                [member, check](void* self, const Node& n, LoadContext& ctx) {
-                                    M value = static_cast<T*>(self)->*member;
-                                    Codec<M>::read(n, value, ctx);
-                                    if (std::string problem = check(value); !problem.empty())
-                                        return ctx.error(n, problem);
-                                    static_cast<T*>(self)->*member = value;
-                                },
-                                {}});
+        field(std::move(name), member);
+        info_.fields.back().read = [member, check](void* self, const Node& n, LoadContext& ctx) {
+            M value = static_cast<T*>(self)->*member;
+            Codec<M>::read(n, value, ctx);
+            if (std::string problem = check(value); !problem.empty())
+                return ctx.error(n, problem);
+            static_cast<T*>(self)->*member = value;
+        };
         return *this;
     }
     // A field read through a function (for values kept in another form).
