@@ -20,9 +20,12 @@ std::string checkCamera(const std::string& v) {
 }
 
 void applyCamera(Session& s, const std::string& v) {
-    if (v == "none")
-        return;
     Log& log = s.world.log();
+    if (v == "none") {
+        if (s.args->has("--camera-fps"))
+            log.warning("roomquest: --camera-fps is for a --camera video or folder; there is none");
+        return;
+    }
     CameraSpec spec;
     if (v == "auto") {
         auto device = firstWorkingCamera();

@@ -3,7 +3,9 @@
 #include "engine/ar/vision/Grey.h"
 #include "engine/ar/vision/PointTracker.h"
 
-#include <opencv2/core.hpp>
+#include <cmath>
+
+#include <opencv2/imgproc.hpp>
 
 namespace engine::ar::vision {
 
@@ -56,11 +58,15 @@ void VisionPipeline::publish(size_t target, TrackableStatus status, const Found*
     const TargetModel& m = models_[target];
     s.pose.valid = true;
     s.pose.homography = scaledSource(found->homography, m.scale);
+    // Back to the frame's own pixels when it was looked at smaller.
+    if (frameScale_ != 1)
+        for (int i = 0; i < 6; ++i)
+            s.pose.homography[size_t(i)] /= frameScale_;
     Quad file = cornersOf(s.pose.homography, float(m.imageWidth), float(m.imageHeight));
     for (int i = 0; i < 4; ++i)
         s.pose.corners[i] = file[i];
-    s.pose.frameWidth = w;
-    s.pose.frameHeight = h;
+    s.pose.frameWidth = int(std::lround(w / frameScale_));
+    s.pose.frameHeight = int(std::lround(h / frameScale_));
 }
 
 void VisionPipeline::process(const FrameView& frame, double time) {
@@ -68,6 +74,15 @@ void VisionPipeline::process(const FrameView& frame, double time) {
     Impl& m = *impl_;
     cv::Mat grey;
     toGrey(frame, grey);
+    // Large pictures are looked at 640 pixels wide: the features of a print at an arm's
+    // length are there, and a frame costs the same whatever the camera.
+    frameScale_ = 1;
+    if (grey.cols > kWorkingWidth * 5 / 4) {
+        frameScale_ = double(kWorkingWidth) / grey.cols;
+        cv::Mat small;
+        cv::resize(grey, small, cv::Size(), frameScale_, frameScale_, cv::INTER_AREA);
+        grey = small;
+    }
     if (grey.empty()) {
         // An empty view: nothing can be followed, extended targets run out.
         for (auto& f : m.found)

@@ -10,7 +10,8 @@
 // target is extended tracked and every other frame after that, and on every frame
 // while a tracked one has lost too many of its points; the other frames only follow
 // the found targets' points. The places of
-// targets tracked well are left out of the recogniser's search.
+// targets tracked well are left out of the recogniser's search. Frames wider than
+// 800 pixels are looked at 640 wide; poses are in the frame's own pixels.
 
 #include "engine/ar/ArTypes.h"
 #include "engine/ar/vision/Frame.h"
@@ -65,6 +66,8 @@ private:
     std::unique_ptr<Impl> impl_;
     long frames_ = 0;
     double previousTime_ = -1;
+    double frameScale_ = 1; // of the picture looked at, to the frame
+    static constexpr int kWorkingWidth = 640;
     long recogniserRuns_ = 0;
 };
 

@@ -143,28 +143,34 @@ TEST(VisionPipelineStatuses, DetectedTrackedExtendedThenLost) {
     EXPECT_FALSE(pipeline.states()[2].pose.valid);
 }
 
-TEST(VisionPipelineStatuses, PoseCornersAreInTheImageFilesPixels) {
+// Also for a frame larger than the one the pipeline looks at.
+TEST(VisionPipelineStatuses, PoseCornersAreInTheImageFilesAndTheFramesPixels) {
     const Targets& t = targets();
-    VisionPipeline pipeline;
-    pipeline.setTargets(t.models);
-    test::FrameMaker maker(t.pictures);
-    auto f = maker.make({{.target = 1, .area = 0.35, .tilt = 30, .turn = 10}}, {}, 3);
-    pipeline.process(f.image.view(), 0);
-    const TargetState& s = pipeline.states()[1];
-    ASSERT_EQ(s.status, TrackableStatus::Detected);
-    ASSERT_TRUE(s.pose.valid);
-    EXPECT_EQ(s.pose.frameWidth, 640);
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_NEAR(s.pose.corners[k][0], f.corners[0][k][0], 6) << k;
-        EXPECT_NEAR(s.pose.corners[k][1], f.corners[0][k][1], 6) << k;
-    }
-    // The homography takes the picture's own far corner to the frame.
-    Point far = apply(s.pose.homography, {float(t.pictures[1].width), float(t.pictures[1].height)});
-    EXPECT_NEAR(far[0], f.corners[0][2][0], 6);
-    EXPECT_NEAR(far[1], f.corners[0][2][1], 6);
+    for (int width : {640, 1280}) {
+        SCOPED_TRACE(width);
+        VisionPipeline pipeline;
+        pipeline.setTargets(t.models);
+        test::FrameMaker maker(t.pictures, width, width * 3 / 4);
+        auto f = maker.make({{.target = 1, .area = 0.35, .tilt = 30, .turn = 10}}, {}, 3);
+        pipeline.process(f.image.view(), 0);
+        const TargetState& s = pipeline.states()[1];
+        ASSERT_EQ(s.status, TrackableStatus::Detected);
+        ASSERT_TRUE(s.pose.valid);
+        EXPECT_EQ(s.pose.frameWidth, width);
+        float tolerance = 6.0f * float(width) / 640;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(s.pose.corners[k][0], f.corners[0][k][0], tolerance) << k;
+            EXPECT_NEAR(s.pose.corners[k][1], f.corners[0][k][1], tolerance) << k;
+        }
+        // The homography takes the picture's own far corner to the frame.
+        Point far =
+            apply(s.pose.homography, {float(t.pictures[1].width), float(t.pictures[1].height)});
+        EXPECT_NEAR(far[0], f.corners[0][2][0], tolerance);
+        EXPECT_NEAR(far[1], f.corners[0][2][1], tolerance);
 
-    pipeline.loseAll();
-    EXPECT_EQ(pipeline.states()[1].status, TrackableStatus::NoPose);
+        pipeline.loseAll();
+        EXPECT_EQ(pipeline.states()[1].status, TrackableStatus::NoPose);
+    }
 }
 
 } // namespace
