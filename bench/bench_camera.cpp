@@ -22,6 +22,7 @@
 #include <opencv2/features2d.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -214,35 +215,49 @@ void printRecognition() {
     NaivePipeline naive(w.pictures);
     test::FrameMaker maker(w.pictures);
     constexpr int kFrames = 40;
-    std::printf("Recognition of %d synthetic frames a condition, %d targets (ours | naive):\n",
+    std::printf("Recognition of %d synthetic frames a condition, %d targets, whole-frame "
+                "recognition on each (ours | naive):\n",
                 kFrames, kTargets);
-    std::printf("  %-12s %14s %8s %9s | %14s %8s\n", "condition", "recognised", "false",
-                "misplaced", "recognised", "false");
+    std::printf("  %-12s %14s %6s %9s %6s | %14s %6s %6s\n", "condition", "recognised", "false",
+                "misplaced", "fps", "recognised", "false", "fps");
+    using Clock = std::chrono::steady_clock;
+    auto row = [](const char* name, const test::Score& a, double secondsA, const test::Score& b,
+                  double secondsB) {
+        std::printf("  %-12s %5d/%-3d %5.1f%% %6d %9d %6.0f | %5d/%-3d %5.1f%% %6d %6.1f\n", name,
+                    a.recognised, a.expected, 100 * a.rate(), a.falseTargets, a.misplaced,
+                    a.frames / secondsA, b.recognised, b.expected, 100 * b.rate(), b.falseTargets,
+                    b.frames / secondsB);
+    };
     test::Score ours, plain;
+    double oursTime = 0, plainTime = 0;
     for (const auto& c : test::visionCases()) {
         test::Score a, b;
+        double ta = 0, tb = 0;
         for (int i = 0; i < kFrames; ++i) {
             auto frame = test::caseFrame(maker, c, i, kTargets);
+            auto t0 = Clock::now();
             a.add(test::scoreRecogniser(recogniser, frame));
+            auto t1 = Clock::now();
             cv::Mat grey;
             toGrey(frame.image.view(), grey);
+            auto naiveFound = naive.detect(grey);
+            tb += std::chrono::duration<double>(Clock::now() - t1).count();
+            ta += std::chrono::duration<double>(t1 - t0).count();
             std::vector<int> t;
             std::vector<Quad> q;
-            for (auto& d : naive.detect(grey)) {
+            for (auto& d : naiveFound) {
                 t.push_back(d.target);
                 q.push_back(d.corners);
             }
             b.add(test::scoreFrame(frame, t, q));
         }
-        std::printf("  %-12s %5d/%-3d %5.1f%% %8d %9d | %5d/%-3d %5.1f%% %8d\n", c.name.c_str(),
-                    a.recognised, a.expected, 100 * a.rate(), a.falseTargets, a.misplaced,
-                    b.recognised, b.expected, 100 * b.rate(), b.falseTargets);
+        row(c.name.c_str(), a, ta, b, tb);
         ours.add(a);
         plain.add(b);
+        oursTime += ta;
+        plainTime += tb;
     }
-    std::printf("  %-12s %5d/%-3d %5.1f%% %8d %9d | %5d/%-3d %5.1f%% %8d\n", "all", ours.recognised,
-                ours.expected, 100 * ours.rate(), ours.falseTargets, ours.misplaced,
-                plain.recognised, plain.expected, 100 * plain.rate(), plain.falseTargets);
+    row("all", ours, oursTime, plain, plainTime);
 
     // The stream: frames on which a shown print was reported found, and found targets
     // that were not shown (extended tracking just after a print left counts as neither).
