@@ -5,7 +5,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 ROOMQUEST := $(BUILD)/app/roomquest
 
-.PHONY: deps configure build run play test test-fast test-asan bench format check clean
+.PHONY: deps configure build run play screenshots test test-fast test-asan bench format check clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,10 @@ run: build
 # the connectivity notice).
 play: build
 	$(ROOMQUEST) play content/demo --network offline
+
+# One picture per step of the demo's play-through, from the player under Xvfb.
+screenshots: build
+	scripts/demo-screenshots screenshots
 
 check: build
 	$(ROOMQUEST) check content/demo

@@ -4,6 +4,7 @@
 #include "app/PlayCommand.h"
 
 #include <ostream>
+#include <string>
 
 namespace player {
 namespace {
@@ -19,6 +20,18 @@ int play(const engine::content::CommandArgs& args) {
         return 2;
     }
     return runPlayer(args);
+}
+
+// Each item a time in seconds and a file name.
+std::string checkShots(const std::string& list) {
+    for (const ShotItem& item : shotItems(list)) {
+        const std::string whole = item.file.empty() ? item.at : item.at + "=" + item.file;
+        if (item.file.empty())
+            return "'" + whole + "' is not T=FILE (a time in seconds, then the picture's file)";
+        if (std::string why = engine::content::checkNumber(item.at, 0, 86400); !why.empty())
+            return "'" + whole + "': " + why;
+    }
+    return {};
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -46,8 +59,34 @@ int play(const engine::content::CommandArgs& args) {
          .check = [](const std::string& v) {
              return v.empty() ? std::string("give a file") : std::string();
          }});
+    engine::content::registerOption(
+        {.name = "--screenshots",
+         .value = "T=FILE,...",
+         .help = "saves the window as a PNG picture when the run's clock reaches each time T\n"
+                 "(seconds), e.g. 2.5=map.png,6=game.png",
+         .commands = {"play"},
+         .check = checkShots});
     return true;
 }();
 
 } // namespace
+
+std::vector<ShotItem> shotItems(const std::string& list) {
+    std::vector<ShotItem> items;
+    size_t from = 0;
+    while (from <= list.size()) {
+        size_t end = list.find(',', from);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string item = list.substr(from, end - from);
+        const size_t eq = item.find('=');
+        if (eq == std::string::npos)
+            items.push_back({item, {}});
+        else
+            items.push_back({item.substr(0, eq), item.substr(eq + 1)});
+        from = end + 1;
+    }
+    return items;
+}
+
 } // namespace player

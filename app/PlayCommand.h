@@ -6,7 +6,18 @@
 
 #include "engine/content/CommandLine.h"
 
+#include <string>
+#include <vector>
+
 namespace player {
+
+// The items of a --screenshots list "T=FILE,T=FILE...": the text before each '=' and
+// the text after it (empty, or the whole item as `at`, when the item has none).
+struct ShotItem {
+    std::string at;
+    std::string file;
+};
+std::vector<ShotItem> shotItems(const std::string& list);
 
 // Opens the window and plays; the arguments are checked.
 int runPlayer(const engine::content::CommandArgs& args);

@@ -135,6 +135,21 @@ private:
     std::ostream& out_;
 };
 
+// A picture to take once the run's clock reaches `at` seconds.
+struct Shot {
+    double at = 0;
+    std::string file;
+    bool taken = false;
+};
+
+// The option's list, as its check has accepted it.
+std::vector<Shot> parseShots(const std::string& list) {
+    std::vector<Shot> shots;
+    for (const ShotItem& item : shotItems(list))
+        shots.push_back({std::stod(item.at), item.file});
+    return shots;
+}
+
 bool saveScreenshot(SDL_Renderer* renderer, const std::string& file, std::ostream& err) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -175,6 +190,12 @@ int runPlayer(const engine::content::CommandArgs& args) {
     if (auto s = args.option("--seconds"))
         stopAfter = std::stod(*s);
     const auto screenshot = args.option("--screenshot");
+    std::vector<Shot> shots;
+    if (auto list = args.option("--screenshots"))
+        shots = parseShots(*list);
+    // A virtual clock steps whole frames however long drawing takes, so that pictures
+    // taken at a time come out the same on every machine.
+    const std::optional<std::string> fps = args.option("--fps");
     const bool keyboardTargets = args.option("--ar-targets").value_or("keys") == "keys";
 
     auto noDisplay = [&](const std::string& why) {
@@ -207,7 +228,12 @@ int runPlayer(const engine::content::CommandArgs& args) {
     } else {
         device = std::make_unique<DesktopDevice>();
     }
-    World world(std::make_unique<RealClock>(), std::move(device));
+    std::unique_ptr<Clock> clock;
+    if (fps)
+        clock = std::make_unique<VirtualClock>(std::stod(*fps));
+    else
+        clock = std::make_unique<RealClock>();
+    World world(std::move(clock), std::move(device));
     LineLogSink sink(*args.out);
     world.log().addSink(&sink);
     Session session{world, scripted, folder, &args, {}, {}};
@@ -229,9 +255,9 @@ int runPlayer(const engine::content::CommandArgs& args) {
                                           static_cast<int>(screenH * scale),
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer =
-        window
-            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-            : nullptr;
+        window ? SDL_CreateRenderer(
+                     window, -1, SDL_RENDERER_ACCELERATED | (fps ? 0 : SDL_RENDERER_PRESENTVSYNC))
+               : nullptr;
     if (renderer == nullptr && window != nullptr)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -404,6 +430,12 @@ int runPlayer(const engine::content::CommandArgs& args) {
             world.log().info("roomquest: the app quit");
             running = false;
         }
+        for (Shot& shot : shots)
+            if (!shot.taken && now() >= shot.at) {
+                shot.taken = true;
+                if (!saveScreenshot(renderer, shot.file, *args.err))
+                    status = 1;
+            }
         if (stopAfter && now() >= *stopAfter) {
             if (screenshot && !saveScreenshot(renderer, *screenshot, *args.err))
                 status = 1;
@@ -412,7 +444,7 @@ int runPlayer(const engine::content::CommandArgs& args) {
         SDL_RenderPresent(renderer);
         // About 60 frames a second where presenting does not wait for the screen.
         const Uint64 spent = SDL_GetTicks64() - frameStart;
-        if (spent < 16)
+        if (spent < 16 && !fps)
             SDL_Delay(static_cast<Uint32>(16 - spent));
     }
     world.shutdown();

@@ -368,9 +368,10 @@ int types(const CommandArgs& args) {
                     }});
     registerOption({.name = "--fps",
                     .value = "F",
-                    .help = "frames per second of the virtual clock",
-                    .commands = {"run"},
-                    .defaultValue = "60",
+                    .help = "frames per second of the virtual clock, 60 unless given (play: a\n"
+                            "virtual clock instead of the real one, each frame 1/F s however long\n"
+                            "it takes)",
+                    .commands = {"run", "play"},
                     .check = [](const std::string& v) { return checkNumber(v, 1, 1000); }});
     registerOption({.name = "--keep-going",
                     .help = "exit with 0 even when the run logged error lines (by default a run\n"

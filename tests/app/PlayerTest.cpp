@@ -97,7 +97,9 @@ TEST(PlayerOptions, EachMistakeEndsWithStatusTwoAndSaysWhatIsWrong) {
         {"a value missing", {"DEMO", "--seconds"}, "--seconds needs a value"},
         {"a time that is no number", {"DEMO", "--seconds", "soon"}, "--seconds: expected a number"},
         {"an unknown option", {"DEMO", "--fullscreen"}, "unknown option --fullscreen"},
-        {"an option of another command", {"DEMO", "--fps", "30"}, "unknown option --fps"},
+        {"an option of another command", {"DEMO", "--seed", "3"}, "unknown option --seed"},
+        {"pictures without a file", {"DEMO", "--screenshots", "2=a.png,3"}, "'3' is not T=FILE"},
+        {"pictures at no time", {"DEMO", "--screenshots", "soon=a.png"}, "'soon=a.png': expected"},
         {"a bad target source", {"DEMO", "--ar-targets", "camera"}, "expected keys or script"},
         {"no display", {"DEMO", "--prefs", "PREFS"}, "no display to open a window on"},
     };
