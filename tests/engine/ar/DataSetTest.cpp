@@ -2,6 +2,9 @@
 #include "tests/engine/ar/DataSetFolder.h"
 #include "tests/support/TestWorld.h"
 
+#include <filesystem>
+#include <sys/stat.h>
+
 using namespace engine;
 using namespace engine::ar;
 
@@ -62,6 +65,9 @@ TEST_F(DataSets, MalformedManifestsFailWithTheirReason) {
          "unknown member 'widht'"},
         {R"({"targets": [{"name": "x", "image": "d/a.png", "width": 0}]})", "/targets/0/width"},
         {R"({"targets": [{"name": "x", "image": "d/a.png", "width": "big"}]})", "/targets/0/width"},
+        {R"({"targets": [{"name": "x", "image": "d/a.png", "width": 1e999}]})",
+         "/targets/0/width: the number 1e999 is beyond the range of a double"},
+        {R"({"targets": [{"name": "x", "image": "d/a.png", "width": 1e300}]})", "/targets/0/width"},
         {R"({"targets": [{"name": "x", "width": 1}]})", "/targets/0/image"},
         {R"({"targets": [{"name": "x", "image": "d/missing.png", "width": 1}]})",
          "'d/missing.png' not found"},
@@ -81,6 +87,18 @@ TEST_F(DataSets, MalformedManifestsFailWithTheirReason) {
         EXPECT_NE(d.error().find("set.json"), std::string::npos) << d.error();
         EXPECT_TRUE(d.trackables().empty());
         EXPECT_FALSE(d.isLoaded());
+    }
+}
+
+TEST_F(DataSets, AManifestThatIsNoRegularFileIsRefusedWithoutReadingIt) {
+    ASSERT_EQ(::mkfifo(files.path("pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_directory(files.path("folder.json"));
+    for (const char* name : {"pipe", "folder"}) {
+        DataSet& d = fresh();
+        EXPECT_FALSE(d.load(files.path(name), StorageType::Absolute));
+        EXPECT_NE(d.error().find(std::string(name) + ".json: is a"), std::string::npos)
+            << d.error();
+        EXPECT_NE(d.error().find("not a regular file"), std::string::npos) << d.error();
     }
 }
 
