@@ -4,6 +4,10 @@
 // them, so about 120 × Arg bullets are in flight: every frame has spawns (template
 // instantiation, launch impulse), the physics step with its trigger notices, the
 // bullets that vanish, and the controller's frame.
+//
+// BM_TurretBox2D is the floor beside it: the same bullets as Box2D bodies of their own
+// (a sensor circle each, launched by the same impulse, taken away when they touch the
+// wall), stepped as the world steps physics.
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -20,7 +24,9 @@
 #include "games/turret/ps_Turret.h"
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +97,16 @@ struct Game {
     }
 };
 
+// Frame time per bullet in flight, as a rate counter.
+void countPerBullet(benchmark::State& state, double bullets) {
+    state.counters["bullets_in_flight"] = bullets;
+    // Flat when nothing costs more per bullet as bullets add up.
+    if (bullets > 0)
+        state.counters["s_per_bullet"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * bullets,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_TurretFrame(benchmark::State& state) {
     const int perFrame = static_cast<int>(state.range(0));
     Game game(perFrame);
@@ -98,17 +114,77 @@ void BM_TurretFrame(benchmark::State& state) {
         game.frame(perFrame);
     for (auto _ : state)
         game.frame(perFrame);
-    const double bullets =
-        static_cast<double>(game.world.findObjectsOfType<game::ps_Bullet>().size());
-    state.counters["bullets_in_flight"] = bullets;
-    // Frame time per bullet in flight: flat when nothing costs more per bullet as
-    // bullets add up.
-    if (bullets > 0)
-        state.counters["s_per_bullet"] =
-            benchmark::Counter(static_cast<double>(state.iterations()) * bullets,
-                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    countPerBullet(state,
+                   static_cast<double>(game.world.findObjectsOfType<game::ps_Bullet>().size()));
 }
 // About 120, 600, 2,400 and 5,000 bullets in flight.
 BENCHMARK(BM_TurretFrame)->Arg(0)->Arg(1)->Arg(5)->Arg(20)->Arg(42)->Unit(benchmark::kMicrosecond);
+
+void BM_TurretBox2D(benchmark::State& state) {
+    const int perFrame = static_cast<int>(state.range(0));
+    const int columns = 10 * (perFrame > 0 ? perFrame : 1);
+    b2World world(b2Vec2(0, -9.81f));
+    world.SetAllowSleeping(false);
+    b2BodyDef wallDef;
+    wallDef.position.Set(0.25f * static_cast<float>(columns), 10.08f);
+    b2PolygonShape wallShape;
+    wallShape.SetAsBox((0.5f * static_cast<float>(columns) + 1) / 2, 0.05f);
+    b2Body* wall = world.CreateBody(&wallDef);
+    wall->CreateFixture(&wallShape, 0);
+    // Bullets that touched the wall, taken away after the step.
+    struct Spent : b2ContactListener {
+        b2Body* wall;
+        std::vector<b2Body*> bodies;
+        void BeginContact(b2Contact* c) override {
+            b2Body* a = c->GetFixtureA()->GetBody();
+            b2Body* b = c->GetFixtureB()->GetBody();
+            if (a == wall || b == wall)
+                bodies.push_back(a == wall ? b : a);
+        }
+    } spent;
+    spent.wall = wall;
+    world.SetContactListener(&spent);
+    b2CircleShape bullet;
+    bullet.m_radius = 0.08f;
+    b2FixtureDef fd;
+    fd.shape = &bullet;
+    fd.isSensor = true;
+    fd.density = 1;
+    int next = 0;
+    const double frame = 1.0 / 60, fixedStep = 0.02;
+    double due = 0;
+    auto step = [&] {
+        for (int i = 0; i < perFrame; ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.gravityScale = 0;
+            def.position.Set(0.5f * static_cast<float>(next), 0);
+            next = (next + 1) % columns;
+            b2Body* b = world.CreateBody(&def);
+            b->CreateFixture(&fd);
+            b2MassData md;
+            b->GetMassData(&md);
+            md.mass = 1;
+            b->SetMassData(&md);
+            b->ApplyLinearImpulseToCenter(b2Vec2(0, 5), true);
+        }
+        due += frame;
+        for (; due >= fixedStep; due -= fixedStep) {
+            world.Step(static_cast<float>(fixedStep), 8, 3);
+            std::sort(spent.bodies.begin(), spent.bodies.end());
+            spent.bodies.erase(std::unique(spent.bodies.begin(), spent.bodies.end()),
+                               spent.bodies.end());
+            for (b2Body* b : spent.bodies)
+                world.DestroyBody(b);
+            spent.bodies.clear();
+        }
+    };
+    for (int i = 0; i < 2 * kFlightFrames; ++i)
+        step();
+    for (auto _ : state)
+        step();
+    countPerBullet(state, static_cast<double>(world.GetBodyCount() - 1));
+}
+BENCHMARK(BM_TurretBox2D)->Arg(1)->Arg(5)->Arg(20)->Arg(42)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -211,6 +211,8 @@ void Box2DBridge::addBody(Rigidbody2D& rb) {
     rb.system_ = &owner_;
     rb.slot_ = slot;
     rb.body_ = world_->CreateBody(&def);
+    be.body = rb.body_;
+    be.transform = &rb.transform();
     ++bodyCount_;
     rb.transform().addWatcher(&rb);
     rb.applySettings();
@@ -586,15 +588,13 @@ void Box2DBridge::writeBack() {
     writingBack_ = true;
     for (size_t slot = 0; slot < bodies_.size(); ++slot) {
         BodyEntry& be = bodies_[slot];
-        if (!be.rigidbody)
-            continue;
-        b2Body* body = be.rigidbody->body_;
+        b2Body* body = be.body;
         if (!body || body->GetType() == b2_staticBody)
             continue;
         Pose2D now{fromB2(body->GetPosition()), body->GetAngle()};
         if (now == be.pose)
             continue;
-        Transform& t = be.rigidbody->transform();
+        Transform& t = *be.transform;
         Vec3 p = t.position();
         t.setPosition({now.p.x, now.p.y, p.z});
         t.setRotation(Quat::angleAxis(now.angle * kRad2Deg, Vec3::forward()));

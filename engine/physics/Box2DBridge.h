@@ -71,6 +71,10 @@ public:
     };
     struct BodyEntry {
         Rigidbody2D* rigidbody = nullptr; // null: a free slot
+        // Its Box2D body and its object's placement, kept here for the write-back
+        // walk over every body after a step.
+        b2Body* body = nullptr;
+        Transform* transform = nullptr;
         Pose2D pose;            // the object's placement the body was last put at or wrote back
         bool massDirty = false; // in the mass queue
         bool queued = false;
