@@ -5,7 +5,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 ROOMQUEST := $(BUILD)/app/roomquest
 
-.PHONY: deps configure build run play screenshots test test-fast test-asan bench format check clean
+.PHONY: deps configure build run play screenshots test test-fast test-asan bench fuzz format check clean
 
 deps:
 	@scripts/install-deps
@@ -52,8 +52,14 @@ bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" || exit 1; done
 
+# The fuzz targets of fuzz/ (clang's libFuzzer, ASan and UBSan, in build-fuzz/), each
+# run for FUZZ_SECONDS; fails on a finding. Not part of `make test`.
+FUZZ_SECONDS ?= 60
+fuzz:
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
