@@ -92,6 +92,11 @@ void MissionManager::Init() {
     }
     missionDataList = m_ParamManager->GetMissionDataList();
     if (missionDataList.empty()) {
+        if (!world().scenes().hasScene("PARAMS"))
+            logWiringError(world(), "MissionManager", name(),
+                           "no mission is chosen and the pack has no scene 'PARAMS' to choose "
+                           "them (saved parameters are read only when the ParamManager's "
+                           "currentBuild is set and not 1)");
         LoadScene("PARAMS");
         return;
     }

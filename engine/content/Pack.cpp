@@ -16,6 +16,12 @@ namespace engine::content {
 
 namespace {
 
+std::unordered_map<std::type_index, std::function<std::string(const std::string&)>>& fileChecks() {
+    static std::unordered_map<std::type_index, std::function<std::string(const std::string&)>>
+        checks;
+    return checks;
+}
+
 struct ParsedFile {
     std::string name;
     std::shared_ptr<JsonDocument> doc;
@@ -37,15 +43,19 @@ struct Staging {
     std::vector<std::function<void()>> afterLoad;
 };
 
-// The pack being loaded on this thread: a template instantiated while it loads (a
-// scene or template naming it, built once to check it) finds the pack's assets, which
-// are not in the world yet, and reports to the load.
-struct ActiveLoad {
-    std::vector<LoadError>* errors = nullptr;
-    std::vector<LoadError>* warnings = nullptr;
-    Staging* staging = nullptr;
+// One build of content: the pack's load (which reports to its error and warning lists
+// and finds the pack's assets in its staging, not yet in the world), or a scene or
+// template built later in play (which logs). Every loader of the build shares it,
+// down to the templates that the scene places.
+struct LoadSession {
+    std::vector<LoadError>* errors = nullptr;   // null: errors are logged
+    std::vector<LoadError>* warnings = nullptr; // null: see Loader::warningAt
+    Staging* staging = nullptr;                 // null: assets are in the world
+    // Decode each file asset fully as it is made (check), not only its header.
+    bool verifyFiles = false;
+    // The templates being built, outermost first: one that holds itself would never end.
+    std::vector<const ObjectTemplate*> building;
 };
-thread_local ActiveLoad* activeLoad = nullptr;
 
 std::string join(const std::vector<std::string>& names) {
     std::string s;
@@ -113,6 +123,13 @@ struct Pack::Data {
     std::vector<std::shared_ptr<const void>> kept;
     std::map<std::pair<std::string, std::string>, Asset*> fileAssets; // (type, path)
     std::vector<std::string> scripts;                                 // pack-relative
+    // The pack's own templates: what to build for each, so that a scene placing one
+    // builds it within its own session.
+    struct TemplateSource {
+        std::shared_ptr<const Node> object;
+        std::string file;
+    };
+    std::unordered_map<const ObjectTemplate*, TemplateSource> templates;
 };
 
 namespace {
@@ -122,9 +139,9 @@ namespace {
 // template being built, and runs the deferred reference fixups.
 class Loader final : public PackContext {
 public:
-    Loader(World& w, std::shared_ptr<Pack::Data> d, std::vector<LoadError>* errors,
-           Staging* staging, std::vector<LoadError>* warnings = nullptr)
-        : world_(w), data_(std::move(d)), errors_(errors), warnings_(warnings), staging_(staging) {}
+    Loader(World& w, std::shared_ptr<Pack::Data> d, std::shared_ptr<LoadSession> session)
+        : world_(w), data_(std::move(d)), session_(std::move(session)), errors_(session_->errors),
+          warnings_(session_->warnings), staging_(session_->staging) {}
 
     World& world() override { return world_; }
     void error(const Node& at, const std::string& m) override { errorAt(location(at), m); }
@@ -180,7 +197,10 @@ public:
         if (auto it = data_->fileAssets.find({t->name, key}); it != data_->fileAssets.end())
             return it->second;
         std::unique_ptr<Asset> a = t->fromFile(abs->string(), err);
-        if (!a) {
+        if (a && session_->verifyFiles)
+            if (auto check = fileChecks().find(type); check != fileChecks().end())
+                err = check->second(abs->string());
+        if (!a || !err.empty()) {
             error(at,
                   "cannot load " + t->name + " '" + path + "'" + (err.empty() ? "" : ": " + err));
             return nullptr;
@@ -256,7 +276,7 @@ public:
         current_ = std::move(doc);
     }
     // A loader for another build that reports to the same place.
-    Loader sibling() const { return Loader(world_, data_, errors_, staging_, warnings_); }
+    Loader sibling() const { return Loader(world_, data_, session_); }
     const std::shared_ptr<Pack::Data>& data() const { return data_; }
     int errorCount() const { return errorCount_; }
     const std::vector<SceneObject*>& roots() const { return roots_; }
@@ -396,13 +416,22 @@ private:
             return nullptr;
         }
         // A template that holds itself, directly or not, would never end.
-        static thread_local std::vector<const ObjectTemplate*> building;
+        auto& building = session_->building;
         if (std::find(building.begin(), building.end(), tmpl) != building.end()) {
             error(at, "template '" + at.text() + "' contains itself");
             return nullptr;
         }
         building.push_back(tmpl);
-        SceneObject* o = tmpl->builder(world_, parent);
+        SceneObject* o = nullptr;
+        if (auto own = data_->templates.find(tmpl); own != data_->templates.end()) {
+            // One of this pack's: built in this session, reporting where this build does.
+            Loader inner = sibling();
+            inner.setFile(own->second.file);
+            o = inner.buildObject(*own->second.object, parent, "");
+            inner.runFixups();
+        } else {
+            o = tmpl->builder(world_, parent);
+        }
         building.pop_back();
         if (!o)
             error(at, "template '" + at.text() + "' could not be built");
@@ -484,6 +513,7 @@ private:
 
     World& world_;
     std::shared_ptr<Pack::Data> data_;
+    std::shared_ptr<LoadSession> session_;
     std::vector<LoadError>* errors_;
     std::vector<LoadError>* warnings_;
     Staging* staging_;
@@ -621,17 +651,18 @@ void readTemplateFile(const Node& root, PackContext& ctx) {
         std::string file = ctx.file();
         std::shared_ptr<Pack::Data> data = loader.data();
         auto tmpl = std::make_unique<ObjectTemplate>();
+        // Instantiated by code in play (pools, spawners): a build of its own, which logs.
         tmpl->builder = [data, keep, object, file](World& w, Transform* parent) -> SceneObject* {
-            Loader l(w, data, activeLoad ? activeLoad->errors : nullptr,
-                     activeLoad ? activeLoad->staging : nullptr,
-                     activeLoad ? activeLoad->warnings : nullptr);
+            Loader l(w, data, std::make_shared<LoadSession>());
             l.setFile(file);
             SceneObject* root = l.buildObject(*object, parent, "");
             l.runFixups();
             return root;
         };
+        const ObjectTemplate* made = tmpl.get();
         if (!ctx.addAsset(*idNode, idNode->text(), std::move(tmpl)))
             continue;
+        data->templates[made] = {object, file};
         Loader check = loader.sibling();
         ctx.afterLoad([check, object, file]() mutable {
             check.setFile(file);
@@ -733,6 +764,11 @@ static std::vector<FileKind>& kindTable() {
     return kinds;
 }
 
+bool registerFileCheck(std::type_index type,
+                       std::function<std::string(const std::string& absolutePath)> check) {
+    return fileChecks().emplace(type, std::move(check)).second;
+}
+
 bool registerFileKind(FileKind kind, std::source_location where) {
     // The project file's own members are taken.
     [[maybe_unused]] static const bool ownMembers = [] {
@@ -793,206 +829,287 @@ void Pack::start(World& world) const {
         world.scenes().loadScene(std::get<std::string>(data_->start));
 }
 
+namespace {
+
+// Loading a pack, step by step. Each step reports what is wrong and goes on, so that
+// one load reports every problem; the pack joins the world only when none was found.
+class PackLoad {
+public:
+    PackLoad(World& world, std::shared_ptr<Pack::Data> data, std::vector<LoadError>& errors,
+             const PackOptions& options)
+        : world_(world), data_(std::move(data)), errors_(errors), options_(options),
+          session_(std::make_shared<LoadSession>(
+              LoadSession{&errors, options.warnings, &staging_, options.verifyFiles, {}})),
+          loader_(world, data_, session_) {}
+
+    // The project file: false when it cannot be read at all.
+    bool readProject() {
+        projectDoc_ = parseFile(data_->files, kProjectFile, errors_);
+        if (!projectDoc_)
+            return false;
+        loader_.setFile(kProjectFile, projectDoc_);
+        project_ = projectDoc_->root();
+        if (!project_->isObject()) {
+            loader_.error(*project_, "the project file is an object {\"scenes\": [...], ...}");
+            return false;
+        }
+        readMembers();
+        readScenes();
+        readStartScene();
+        readStreamingAssets();
+        return true;
+    }
+
+    // Assets and the other kinds of files, kind by kind, then the references among
+    // them; the scenes' fragment files are parsed.
+    void readFiles() {
+        for (auto& kf : kinds_) {
+            for (auto& f : kf.files) {
+                auto doc = parseFile(data_->files, f, errors_);
+                if (!doc)
+                    continue;
+                loader_.setFile(f, doc);
+                ++data_->summary.files;
+                kf.kind->read(*doc->root(), loader_);
+            }
+        }
+        loader_.runFixups();
+        for (auto& [entry, files] : sceneFiles_) {
+            for (auto& f : files)
+                if (auto doc = parseFile(data_->files, f, errors_)) {
+                    entry.fragments.push_back({f, doc});
+                    ++data_->summary.files;
+                }
+            data_->scenes.push_back(std::move(entry));
+        }
+    }
+
+    // Everything is built once; a broken template or scene is found now.
+    void buildOnce() {
+        if (!options_.buildScenes)
+            return;
+        for (auto& check : staging_.afterLoad)
+            check();
+        for (auto& scene : data_->scenes) {
+            Loader l = loader_.sibling();
+            buildAndDiscard(world_, l, [&] { l.buildScene(scene); });
+        }
+    }
+
+    // Nothing was wrong: the assets join the world and are enabled together, the
+    // scenes are registered (built again on each load).
+    void joinWorld() {
+        for (auto& [id, asset] : staging_.assets) {
+            if (dynamic_cast<ObjectTemplate*>(asset.get()))
+                ++data_->summary.templates;
+            else
+                ++data_->summary.assets;
+            world_.assets().add(std::move(asset), id, false);
+        }
+        staging_.assets.clear();
+        world_.assets().enablePending();
+        for (size_t i = 0; i < data_->scenes.size(); ++i) {
+            const SceneEntry& s = data_->scenes[i];
+            data_->summary.scenes.push_back(
+                s.buildIndex >= 0 ? std::to_string(s.buildIndex) + " " + s.name : s.name);
+            // Builders share the pack's parsed files: the scenes and templates keep
+            // working after the Pack handle is gone.
+            world_.scenes().addScene(s.buildIndex, s.name, [data = data_, i](World& w, Scene&) {
+                Loader l(w, data, std::make_shared<LoadSession>());
+                l.buildScene(data->scenes[i]);
+            });
+        }
+        if (!streaming_.empty())
+            world_.device().setStreamingAssetsPath(streaming_);
+    }
+
+private:
+    static constexpr const char* kProjectFile = "project.json";
+
+    // Claims a file for one use: a file listed as two things is an error.
+    bool claim(const Node& at, const std::string& file, const std::string& as) {
+        auto [it, fresh] = fileOwner_.try_emplace(file, as);
+        if (!fresh && it->second != as)
+            loader_.error(at, "'" + file + "' is listed both as " + it->second + " and as " + as);
+        return fresh;
+    }
+
+    // The members that list files: scripts and every registered kind of file.
+    void readMembers() {
+        for (const std::string& key : project_->memberNames()) {
+            auto value = project_->member(key);
+            if (key == "name" || key == "streamingAssets") {
+                if (!value->isString())
+                    loader_.error(*value, std::string("expected a text, found ") +
+                                              Node::typeName(value->type()));
+                continue;
+            }
+            if (key == "scenes" || key == "startScene")
+                continue;
+            if (key == "scripts") {
+                // Run scripts that `roomquest check` reads too; not content of the world.
+                for (auto& f : readFileList(*value, loader_, data_->files))
+                    if (claim(*value, f, "a script"))
+                        data_->scripts.push_back(f);
+                continue;
+            }
+            auto& table = fileKinds();
+            auto kind = std::find_if(table.begin(), table.end(),
+                                     [&](const FileKind& k) { return k.key == key; });
+            if (kind == table.end()) {
+                std::vector<std::string> names = {"name", "scenes", "startScene", "streamingAssets",
+                                                  "scripts"};
+                for (auto& k : table)
+                    names.push_back(k.key);
+                loader_.error(*value, "unknown member '" + key + "' of the project file (" +
+                                          join(names) + ")");
+                continue;
+            }
+            KindFiles kf{&*kind, {}};
+            for (auto& f : readFileList(*value, loader_, data_->files))
+                if (claim(*value, f, kind->key + " file"))
+                    kf.files.push_back(f);
+            kinds_.push_back(std::move(kf));
+        }
+        std::stable_sort(kinds_.begin(), kinds_.end(), [](const KindFiles& a, const KindFiles& b) {
+            return a.kind->order < b.kind->order;
+        });
+    }
+
+    // The scene list: names, build indexes, fragment files.
+    void readScenes() {
+        // Scenes.
+        if (auto scenes = project_->member("scenes"); !scenes || !scenes->isArray()) {
+            loader_.error(scenes ? *scenes : *project_,
+                          "the project file needs \"scenes\": an array of scenes");
+        } else {
+            std::map<int, std::string> byIndex;
+            for (size_t i = 0; i < scenes->size(); ++i) {
+                auto s = scenes->at(i);
+                if (!s->isObject()) {
+                    loader_.error(*s, "expected a scene {\"name\", \"buildIndex\", \"files\"}");
+                    continue;
+                }
+                checkMembers(*s, loader_, {"name", "buildIndex", "files"}, "a scene");
+                SceneEntry entry;
+                auto name = s->member("name");
+                if (!name || !name->isString() || name->text().empty()) {
+                    loader_.error(name ? *name : *s, "a scene needs a \"name\" (a non-empty text)");
+                    continue;
+                }
+                entry.name = name->text();
+                if (world_.scenes().hasScene(entry.name))
+                    loader_.error(*name,
+                                  "the world already has a scene named '" + entry.name + "'");
+                if (auto idx = s->member("buildIndex")) {
+                    int v = -1;
+                    Codec<int>::read(*idx, v, loader_);
+                    if (v < 0)
+                        loader_.error(*idx, "a build index is 0 or more");
+                    else if (world_.scenes().hasScene(v))
+                        loader_.error(*idx, "the world already has a scene with build index " +
+                                                std::to_string(v));
+                    else if (auto [it, fresh] = byIndex.try_emplace(v, entry.name); !fresh)
+                        loader_.error(*idx, "build index " + std::to_string(v) +
+                                                " is taken by scene '" + it->second + "'");
+                    else
+                        entry.buildIndex = v;
+                }
+                for (auto& [other, files] : sceneFiles_)
+                    if (other.name == entry.name)
+                        loader_.error(*name, "a second scene named '" + entry.name + "'");
+                std::vector<std::string> files;
+                if (auto f = s->member("files")) {
+                    for (auto& file : readFileList(*f, loader_, data_->files))
+                        if (claim(*f, file, "a fragment of scene '" + entry.name + "'"))
+                            files.push_back(file);
+                } else {
+                    loader_.error(*s, "a scene needs \"files\": its fragment files or folder");
+                }
+                sceneFiles_.emplace_back(std::move(entry), std::move(files));
+            }
+            int expect = 0;
+            for (auto& [idx, name] : byIndex) {
+                if (idx != expect) {
+                    loader_.error(*scenes, "build indices run from 0 without gaps: " +
+                                               std::to_string(expect) + " is missing");
+                    break;
+                }
+                ++expect;
+            }
+        }
+    }
+
+    void readStartScene() {
+        if (auto start = project_->member("startScene")) {
+            bool found = false;
+            if (start->isString()) {
+                data_->start = start->text();
+                for (auto& [s, f] : sceneFiles_)
+                    found = found || s.name == start->text();
+            } else if (auto index = start->intValue()) {
+                data_->start = *index;
+                for (auto& [s, f] : sceneFiles_)
+                    found = found || (s.buildIndex >= 0 && s.buildIndex == *index);
+            } else {
+                found = true;
+                loader_.error(*start, "expected a build index or a scene name");
+            }
+            if (!found)
+                loader_.error(*start, "no such scene");
+        } else if (std::none_of(sceneFiles_.begin(), sceneFiles_.end(),
+                                [](auto& s) { return s.first.buildIndex == 0; })) {
+            loader_.error(*project_,
+                          "no start scene: give \"startScene\" or a scene with build index 0");
+        }
+    }
+
+    void readStreamingAssets() {
+        if (auto sa = project_->member("streamingAssets"); sa && sa->isString()) {
+            std::string err;
+            auto abs = data_->files.resolve(sa->text(), err);
+            if (!abs)
+                loader_.error(*sa, err);
+            else if (!std::filesystem::is_directory(*abs))
+                loader_.error(*sa, "'" + sa->text() + "' is not a folder");
+            else
+                streaming_ = abs->string();
+        }
+    }
+
+    World& world_;
+    std::shared_ptr<Pack::Data> data_;
+    std::vector<LoadError>& errors_;
+    const PackOptions& options_;
+    Staging staging_;
+    std::shared_ptr<LoadSession> session_;
+    Loader loader_;
+    std::shared_ptr<JsonDocument> projectDoc_;
+    std::unique_ptr<Node> project_;
+    std::vector<KindFiles> kinds_;
+    std::map<std::string, std::string> fileOwner_; // file -> what lists it
+    std::vector<std::pair<SceneEntry, std::vector<std::string>>> sceneFiles_;
+    std::string streaming_;
+};
+
+} // namespace
+
 std::unique_ptr<Pack> Pack::load(World& world, const std::string& folder,
                                  std::vector<LoadError>& errors, PackOptions options) {
     const size_t errorsBefore = errors.size();
+    const size_t warningsBefore = options.warnings ? options.warnings->size() : 0;
     auto data = std::make_shared<Data>(folder);
     if (!data->files.valid()) {
         errors.push_back({folder, "not a folder"});
         return nullptr;
     }
+    // Error lines logged while the pack loads (a type's own checks) count as errors.
     ErrorCollector logged(world.log(), errors);
-    Staging staging;
-    const size_t warningsBefore = options.warnings ? options.warnings->size() : 0;
-    ActiveLoad active{&errors, options.warnings, &staging};
-    struct Scope {
-        explicit Scope(ActiveLoad* a) { activeLoad = a; }
-        ~Scope() { activeLoad = nullptr; }
-    } scope(&active);
-    Loader loader(world, data, &errors, &staging, options.warnings);
-
-    // The project file.
-    const std::string projectName = "project.json";
-    auto projectDoc = parseFile(data->files, projectName, errors);
-    if (!projectDoc)
+    PackLoad load(world, data, errors, options);
+    if (!load.readProject())
         return nullptr;
-    loader.setFile(projectName, projectDoc);
-    auto project = projectDoc->root();
-    if (!project->isObject()) {
-        loader.error(*project, "the project file is an object {\"scenes\": [...], ...}");
-        return nullptr;
-    }
-    std::vector<KindFiles> kinds;
-    std::map<std::string, std::string> fileOwner; // file -> what lists it
-    auto claim = [&](const Node& at, const std::string& file, const std::string& as) {
-        auto [it, fresh] = fileOwner.try_emplace(file, as);
-        if (!fresh && it->second != as)
-            loader.error(at, "'" + file + "' is listed both as " + it->second + " and as " + as);
-        return fresh;
-    };
-    for (const std::string& key : project->memberNames()) {
-        auto value = project->member(key);
-        if (key == "name" || key == "streamingAssets") {
-            if (!value->isString())
-                loader.error(*value, std::string("expected a text, found ") +
-                                         Node::typeName(value->type()));
-            continue;
-        }
-        if (key == "scenes" || key == "startScene")
-            continue;
-        if (key == "scripts") {
-            // Run scripts that `roomquest check` reads too; not content of the world.
-            for (auto& f : readFileList(*value, loader, data->files))
-                if (claim(*value, f, "a script"))
-                    data->scripts.push_back(f);
-            continue;
-        }
-        auto& table = fileKinds();
-        auto kind = std::find_if(table.begin(), table.end(),
-                                 [&](const FileKind& k) { return k.key == key; });
-        if (kind == table.end()) {
-            std::vector<std::string> names = {"name", "scenes", "startScene", "streamingAssets",
-                                              "scripts"};
-            for (auto& k : table)
-                names.push_back(k.key);
-            loader.error(*value,
-                         "unknown member '" + key + "' of the project file (" + join(names) + ")");
-            continue;
-        }
-        KindFiles kf{&*kind, {}};
-        for (auto& f : readFileList(*value, loader, data->files))
-            if (claim(*value, f, kind->key + " file"))
-                kf.files.push_back(f);
-        kinds.push_back(std::move(kf));
-    }
-    std::stable_sort(kinds.begin(), kinds.end(), [](const KindFiles& a, const KindFiles& b) {
-        return a.kind->order < b.kind->order;
-    });
-
-    // Scenes.
-    std::vector<std::pair<SceneEntry, std::vector<std::string>>> sceneFiles;
-    if (auto scenes = project->member("scenes"); !scenes || !scenes->isArray()) {
-        loader.error(scenes ? *scenes : *project,
-                     "the project file needs \"scenes\": an array of scenes");
-    } else {
-        std::map<int, std::string> byIndex;
-        for (size_t i = 0; i < scenes->size(); ++i) {
-            auto s = scenes->at(i);
-            if (!s->isObject()) {
-                loader.error(*s, "expected a scene {\"name\", \"buildIndex\", \"files\"}");
-                continue;
-            }
-            checkMembers(*s, loader, {"name", "buildIndex", "files"}, "a scene");
-            SceneEntry entry;
-            auto name = s->member("name");
-            if (!name || !name->isString() || name->text().empty()) {
-                loader.error(name ? *name : *s, "a scene needs a \"name\" (a non-empty text)");
-                continue;
-            }
-            entry.name = name->text();
-            if (world.scenes().hasScene(entry.name))
-                loader.error(*name, "the world already has a scene named '" + entry.name + "'");
-            if (auto idx = s->member("buildIndex")) {
-                int v = -1;
-                Codec<int>::read(*idx, v, loader);
-                if (v < 0)
-                    loader.error(*idx, "a build index is 0 or more");
-                else if (world.scenes().hasScene(v))
-                    loader.error(*idx, "the world already has a scene with build index " +
-                                           std::to_string(v));
-                else if (auto [it, fresh] = byIndex.try_emplace(v, entry.name); !fresh)
-                    loader.error(*idx, "build index " + std::to_string(v) + " is taken by scene '" +
-                                           it->second + "'");
-                else
-                    entry.buildIndex = v;
-            }
-            for (auto& [other, files] : sceneFiles)
-                if (other.name == entry.name)
-                    loader.error(*name, "a second scene named '" + entry.name + "'");
-            std::vector<std::string> files;
-            if (auto f = s->member("files")) {
-                for (auto& file : readFileList(*f, loader, data->files))
-                    if (claim(*f, file, "a fragment of scene '" + entry.name + "'"))
-                        files.push_back(file);
-            } else {
-                loader.error(*s, "a scene needs \"files\": its fragment files or folder");
-            }
-            sceneFiles.emplace_back(std::move(entry), std::move(files));
-        }
-        int expect = 0;
-        for (auto& [idx, name] : byIndex) {
-            if (idx != expect) {
-                loader.error(*scenes, "build indices run from 0 without gaps: " +
-                                          std::to_string(expect) + " is missing");
-                break;
-            }
-            ++expect;
-        }
-    }
-    if (auto start = project->member("startScene")) {
-        bool found = false;
-        if (start->isString()) {
-            data->start = start->text();
-            for (auto& [s, f] : sceneFiles)
-                found = found || s.name == start->text();
-        } else if (auto index = start->intValue()) {
-            data->start = *index;
-            for (auto& [s, f] : sceneFiles)
-                found = found || (s.buildIndex >= 0 && s.buildIndex == *index);
-        } else {
-            found = true;
-            loader.error(*start, "expected a build index or a scene name");
-        }
-        if (!found)
-            loader.error(*start, "no such scene");
-    } else if (std::none_of(sceneFiles.begin(), sceneFiles.end(),
-                            [](auto& s) { return s.first.buildIndex == 0; })) {
-        loader.error(*project, "no start scene: give \"startScene\" or a scene with build index 0");
-    }
-    std::string streaming;
-    if (auto sa = project->member("streamingAssets"); sa && sa->isString()) {
-        std::string err;
-        auto abs = data->files.resolve(sa->text(), err);
-        if (!abs)
-            loader.error(*sa, err);
-        else if (!std::filesystem::is_directory(*abs))
-            loader.error(*sa, "'" + sa->text() + "' is not a folder");
-        else
-            streaming = abs->string();
-    }
-
-    // Assets and the other kinds of files, kind by kind.
-    for (auto& kf : kinds) {
-        for (auto& f : kf.files) {
-            auto doc = parseFile(data->files, f, errors);
-            if (!doc)
-                continue;
-            loader.setFile(f, doc);
-            ++data->summary.files;
-            kf.kind->read(*doc->root(), loader);
-        }
-    }
-    loader.runFixups();
-
-    // Scene fragments.
-    for (auto& [entry, files] : sceneFiles) {
-        for (auto& f : files)
-            if (auto doc = parseFile(data->files, f, errors)) {
-                entry.fragments.push_back({f, doc});
-                ++data->summary.files;
-            }
-        data->scenes.push_back(std::move(entry));
-    }
-
-    // Everything is built once; a broken template or scene is found now.
-    if (options.buildScenes) {
-        for (auto& check : staging.afterLoad)
-            check();
-        for (auto& scene : data->scenes) {
-            Loader l = loader.sibling();
-            buildAndDiscard(world, l, [&] { l.buildScene(scene); });
-        }
-    }
+    load.readFiles();
+    load.buildOnce();
     // A template used in several places reports its problems once.
     if (options.warnings)
         dropRepeats(*options.warnings, warningsBefore);
@@ -1000,30 +1117,7 @@ std::unique_ptr<Pack> Pack::load(World& world, const std::string& folder,
         dropRepeats(errors, errorsBefore);
         return nullptr;
     }
-
-    // Nothing was wrong: the pack joins the world.
-    for (auto& [id, asset] : staging.assets) {
-        if (dynamic_cast<ObjectTemplate*>(asset.get()))
-            ++data->summary.templates;
-        else
-            ++data->summary.assets;
-        world.assets().add(std::move(asset), id, false);
-    }
-    staging.assets.clear();
-    world.assets().enablePending();
-    for (size_t i = 0; i < data->scenes.size(); ++i) {
-        const SceneEntry& s = data->scenes[i];
-        data->summary.scenes.push_back(
-            s.buildIndex >= 0 ? std::to_string(s.buildIndex) + " " + s.name : s.name);
-        // Builders share the pack's parsed files: the scenes and templates keep working
-        // after the Pack handle is gone.
-        world.scenes().addScene(s.buildIndex, s.name, [data, i](World& w, Scene&) {
-            Loader l(w, data, nullptr, nullptr);
-            l.buildScene(data->scenes[i]);
-        });
-    }
-    if (!streaming.empty())
-        world.device().setStreamingAssetsPath(streaming);
+    load.joinWorld();
     return std::unique_ptr<Pack>(new Pack(data));
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <variant>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct PackOptions {
     // Where the load's warnings go (things that load but are most likely mistakes; they
     // never fail a load). Null: they are written to the world's log as warning lines.
     std::vector<LoadError>* warnings = nullptr;
+    // Read every file asset whole (decode each picture), not only as much as play
+    // needs up front: what `roomquest check` does, so that a damaged file is an error.
+    bool verifyFiles = false;
 };
 
 struct PackSummary {
@@ -100,6 +104,12 @@ struct FileKind {
     int order = 100;  // kinds are read in this order; asset files are 0, templates 10
     std::function<void(const Node& root, PackContext& ctx)> read;
 };
+// A whole read of the files that assets of `type` are made from (a picture decoded),
+// which a load that verifies files (`roomquest check`) makes where such an asset is
+// made: empty when the file is sound, else what is wrong.
+bool registerFileCheck(std::type_index type,
+                       std::function<std::string(const std::string& absolutePath)> check);
+
 bool registerFileKind(FileKind kind, std::source_location where = std::source_location::current());
 const std::vector<FileKind>& fileKinds();
 

@@ -167,6 +167,7 @@ int check(const CommandArgs& args) {
     World world;
     PackOptions options;
     options.warnings = &warnings;
+    options.verifyFiles = true;
     auto pack = Pack::load(world, folder, packErrors, options);
     Session session{world, nullptr, folder, &args, {}, {}};
     if (pack && script)

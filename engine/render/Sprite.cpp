@@ -1,6 +1,10 @@
 #include "engine/render/Sprite.h"
 
+#include "engine/content/Pack.h"
 #include "engine/content/Registry.h"
+
+#include <cairo.h>
+#include <opencv2/imgcodecs.hpp>
 
 #include <array>
 #include <cstdint>
@@ -101,6 +105,64 @@ std::unique_ptr<Sprite> Sprite::load(const std::string& absolutePath, std::strin
     s->setName(file.substr(0, file.find_last_of('.')));
     return s;
 }
+
+namespace {
+
+// Decodes the whole picture (loading reads its header only): empty when it decodes to
+// the size its header gives, else what is wrong.
+std::string verifyPicture(const std::string& absolutePath) {
+    std::string error;
+    auto header = Sprite::load(absolutePath, error);
+    if (!header)
+        return error;
+    int w = 0, h = 0;
+    std::ifstream in(absolutePath, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P') {
+        // PNG through cairo, which reports a damaged stream by its status, quietly.
+        struct Reader {
+            const std::vector<unsigned char>* bytes;
+            size_t at = 0;
+        } reader{&bytes};
+        cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(
+            [](void* closure, unsigned char* out, unsigned int length) {
+                auto* r = static_cast<Reader*>(closure);
+                if (r->bytes->size() - r->at < length)
+                    return CAIRO_STATUS_READ_ERROR;
+                std::copy_n(r->bytes->data() + r->at, length, out);
+                r->at += length;
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &reader);
+        cairo_status_t status = cairo_surface_status(surface);
+        if (status == CAIRO_STATUS_SUCCESS) {
+            w = cairo_image_surface_get_width(surface);
+            h = cairo_image_surface_get_height(surface);
+        }
+        cairo_surface_destroy(surface);
+        if (status != CAIRO_STATUS_SUCCESS)
+            return std::string("damaged PNG image (") + cairo_status_to_string(status) + ")";
+    } else if (bytes.size() >= 3 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F') {
+        return {}; // no decoder at hand: the header was read
+    } else {
+        cv::Mat picture = cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
+        if (picture.empty())
+            return "the image does not decode (damaged or cut short)";
+        w = picture.cols;
+        h = picture.rows;
+    }
+    if (w != header->width || h != header->height)
+        return "the image decodes to " + std::to_string(w) + "x" + std::to_string(h) +
+               " but its header says " + std::to_string(header->width) + "x" +
+               std::to_string(header->height);
+    return {};
+}
+
+[[maybe_unused]] const bool pictureCheck =
+    content::registerFileCheck(typeid(Sprite), verifyPicture);
+
+} // namespace
 
 } // namespace engine
 

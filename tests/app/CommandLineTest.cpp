@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 using namespace engine;
@@ -217,6 +219,30 @@ TEST(CommandLine, CheckAndRunFailOnWiringErrorsOfTheStartUp) {
         "components": [{"type": "NeedsTarget", "target": "Lost"}]}]}]})");
     r = run({"check", pack.path()});
     EXPECT_EQ(r.code, 0) << r.err;
+}
+
+// Check decodes every picture: one cut short is an error naming the file, though its
+// header alone reads well (as play reads it).
+TEST(CommandLine, CheckDecodesEveryPicture) {
+    test::PackFolder pack;
+    pack.write("project.json",
+               R"({"scenes": [{"name": "Only", "buildIndex": 0, "files": "scenes"}]})");
+    pack.write("scenes/a.json", R"({"objects": [{"name": "Ball", "components": [
+        {"type": "SpriteRenderer", "sprite": "ball.png"}]}]})");
+    std::ifstream in(sourceDir() + "/content/demo/sprites/circle_hop/ball.png", std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 200u);
+    pack.write("ball.png", png);
+    auto r = run({"check", pack.path()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    pack.write("ball.png", png.substr(0, png.size() / 2));
+    r = run({"check", pack.path()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(pack.path() +
+                         "/scenes/a.json: /objects/0/components/0/sprite: cannot load "
+                         "Sprite 'ball.png': damaged PNG image"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(CommandLine, CheckReadsThePacksOwnScripts) {
