@@ -29,11 +29,14 @@ public:
     }
     // A copy carries the entries, not an invocation in progress.
     CallbackList(const CallbackList& o)
-        : entries_(o.entries_), wired_(o.wired_), nextId_(o.nextId_) {}
+        : entries_(o.entries_), wired_(o.wired_), deadEntries_(o.deadEntries_),
+          dirty_(o.deadEntries_ > 0), nextId_(o.nextId_) {}
     CallbackList& operator=(const CallbackList& o) {
         if (this != &o) {
             entries_ = o.entries_;
             wired_ = o.wired_;
+            deadEntries_ = o.deadEntries_;
+            dirty_ = o.deadEntries_ > 0;
             nextId_ = o.nextId_;
             pending_.clear();
         }
@@ -84,10 +87,19 @@ private:
     };
     Id insert(DelegateType d, bool wired);
     void settle();
+    // Marks an entry removed; `inEntries` when it is one of entries_ (not pending).
+    void kill(Entry& e, bool inEntries) {
+        e.dead = true;
+        dirty_ = true;
+        deadEntries_ += inEntries ? 1 : 0;
+    }
 
+    // Entries removed (or whose owner went) stay, skipped, until they are as many as
+    // the rest: removing is then amortised constant time after its search from the end.
     std::vector<Entry> entries_;
     std::vector<Entry> pending_; // added during an invocation
-    size_t wired_ = 0;
+    size_t wired_ = 0;           // the wired entries at the front, removed ones included
+    size_t deadEntries_ = 0;
     int depth_ = 0;
     bool dirty_ = false;
     Id nextId_ = 1;
@@ -112,20 +124,13 @@ typename CallbackList<Args...>::Id CallbackList<Args...>::insert(DelegateType d,
 }
 
 template <class... Args> bool CallbackList<Args...>::removeLast(const DelegateKey& key) {
-    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
-        if (!it->dead && it->d.key == key) {
-            it->dead = true;
-            dirty_ = true;
-            settle();
-            return true;
-        }
-    }
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        if (!it->dead && it->d.key == key) {
-            it->dead = true;
-            dirty_ = true;
-            settle();
-            return true;
+    for (auto* list : {&pending_, &entries_}) {
+        for (auto it = list->rbegin(); it != list->rend(); ++it) {
+            if (!it->dead && it->d.key == key) {
+                kill(*it, list == &entries_);
+                settle();
+                return true;
+            }
         }
     }
     return false;
@@ -135,8 +140,7 @@ template <class... Args> bool CallbackList<Args...>::remove(Id id) {
     for (auto* list : {&pending_, &entries_}) {
         for (auto& e : *list) {
             if (e.id == id && !e.dead) {
-                e.dead = true;
-                dirty_ = true;
+                kill(e, list == &entries_);
                 settle();
                 return true;
             }
@@ -148,8 +152,8 @@ template <class... Args> bool CallbackList<Args...>::remove(Id id) {
 template <class... Args> void CallbackList<Args...>::removeAllAdded() {
     for (auto* list : {&pending_, &entries_})
         for (auto& e : *list)
-            if (!e.wired)
-                e.dead = true;
+            if (!e.wired && !e.dead)
+                kill(e, list == &entries_);
     dirty_ = true;
     settle();
 }
@@ -157,7 +161,8 @@ template <class... Args> void CallbackList<Args...>::removeAllAdded() {
 template <class... Args> void CallbackList<Args...>::clear() {
     for (auto* list : {&pending_, &entries_})
         for (auto& e : *list)
-            e.dead = true;
+            if (!e.dead)
+                kill(e, list == &entries_);
     dirty_ = true;
     settle();
 }
@@ -175,8 +180,7 @@ template <class... Args> void CallbackList<Args...>::invoke(Args... args) {
         if (e.dead)
             continue;
         if (!e.d.alive()) {
-            e.dead = true;
-            dirty_ = true;
+            kill(e, true);
             continue;
         }
         e.d.fn(args...);
@@ -198,7 +202,7 @@ template <class... Args> void CallbackList<Args...>::invoke(Args... args) {
 template <class... Args> void CallbackList<Args...>::settle() {
     if (depth_ > 0)
         return;
-    if (dirty_) {
+    if (dirty_ && 2 * deadEntries_ >= entries_.size()) {
         size_t w = 0;
         std::vector<Entry> kept;
         kept.reserve(entries_.size());
@@ -211,6 +215,7 @@ template <class... Args> void CallbackList<Args...>::settle() {
         entries_ = std::move(kept);
         wired_ = w;
         dirty_ = false;
+        deadEntries_ = 0;
     }
     if (!pending_.empty()) {
         auto pending = std::move(pending_);

@@ -74,7 +74,7 @@ void WaitUntil::await_suspend(Routine::Handle h) {
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& r : routines_) {
-        if (r->handle)
+        if (r && r->handle)
             r->handle.destroy();
         r->handle = {};
     }
@@ -88,9 +88,15 @@ RoutineHandle RoutineScheduler::start(Routine routine, Component* owner) {
     s->scheduler = this;
     s->owner = owner;
     s->handle.promise().state = s.get();
-    routines_.push_back(s);
+    add(s);
     resume(s.get());
     return RoutineHandle(s);
+}
+
+void RoutineScheduler::add(const std::shared_ptr<detail::RoutineState>& s) {
+    s->index = routines_.size();
+    routines_.push_back(s);
+    byOwner_[s->owner].push_back(s.get());
 }
 
 bool RoutineScheduler::startChild(detail::RoutineState* parent, Routine::Handle child) {
@@ -102,7 +108,7 @@ bool RoutineScheduler::startChild(detail::RoutineState* parent, Routine::Handle 
     s->handle.promise().state = s.get();
     parent->child = s;
     parent->wait = detail::Wait::None;
-    routines_.push_back(s);
+    add(s);
     resume(s.get());
     if (s->done) {
         parent->child.reset();
@@ -132,7 +138,7 @@ void RoutineScheduler::resume(detail::RoutineState* s) {
 
 void RoutineScheduler::finish(detail::RoutineState* s) {
     s->done = true;
-    dirty_ = true;
+    markDead(s);
     if (auto err = s->handle.promise().error) {
         try {
             std::rethrow_exception(err);
@@ -152,9 +158,16 @@ void RoutineScheduler::finish(detail::RoutineState* s) {
 void RoutineScheduler::markStopped(detail::RoutineState* s) {
     while (s && !s->stopped) {
         s->stopped = true;
-        dirty_ = true;
+        markDead(s);
         s = s->child.get();
     }
+}
+
+void RoutineScheduler::markDead(detail::RoutineState* s) {
+    if (s->listedDead || s->index >= routines_.size() || routines_[s->index].get() != s)
+        return;
+    s->listedDead = true;
+    dead_.push_back(routines_[s->index]);
 }
 
 void RoutineScheduler::stop(const RoutineHandle& handle) {
@@ -164,24 +177,31 @@ void RoutineScheduler::stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::stopAll(Component* owner) {
-    for (auto& r : routines_)
-        if (r->owner == owner)
-            markStopped(r.get());
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end())
+        return;
+    const auto owned = it->second;
+    for (detail::RoutineState* r : owned)
+        markStopped(r);
     sweep();
 }
 
 size_t RoutineScheduler::count(const Component* owner) const {
-    return static_cast<size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [&](const auto& r) {
-            return !r->stopped && !r->done && (!owner || r->owner == owner);
-        }));
+    auto live = [](const detail::RoutineState* r) { return r && !r->stopped && !r->done; };
+    if (!owner)
+        return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                 [&](const auto& r) { return live(r.get()); }));
+    auto it = byOwner_.find(owner);
+    return it == byOwner_.end()
+               ? 0
+               : static_cast<size_t>(std::count_if(it->second.begin(), it->second.end(), live));
 }
 
 void RoutineScheduler::resumeDue() {
     const long frame = world_.time().frameCount();
     auto snapshot = routines_;
     for (auto& r : snapshot) {
-        if (r->stopped || r->done || frame <= r->suspendedFrame)
+        if (!r || r->stopped || r->done || frame <= r->suspendedFrame)
             continue;
         bool due = false;
         switch (r->wait) {
@@ -210,21 +230,37 @@ void RoutineScheduler::resumeDue() {
 void RoutineScheduler::resumeEndOfFrame() {
     std::vector<std::shared_ptr<detail::RoutineState>> due;
     for (auto& r : routines_)
-        if (!r->stopped && !r->done && r->wait == detail::Wait::EndOfFrame)
+        if (r && !r->stopped && !r->done && r->wait == detail::Wait::EndOfFrame)
             due.push_back(r);
     for (auto& r : due)
         resume(r.get());
 }
 
 void RoutineScheduler::sweep() {
-    if (running_ > 0 || !dirty_)
+    if (running_ > 0 || dead_.empty())
         return;
-    dirty_ = false;
-    std::vector<std::shared_ptr<detail::RoutineState>> keep, dead;
-    keep.reserve(routines_.size());
-    for (auto& r : routines_)
-        (r->stopped || r->done ? dead : keep).push_back(r);
-    routines_ = std::move(keep);
+    auto dead = std::move(dead_);
+    dead_.clear();
+    for (auto& r : dead) {
+        routines_[r->index] = nullptr;
+        ++holes_;
+        auto it = byOwner_.find(r->owner);
+        if (it != byOwner_.end()) {
+            std::erase(it->second, r.get());
+            if (it->second.empty())
+                byOwner_.erase(it);
+        }
+    }
+    if (holes_ * 2 > routines_.size()) {
+        size_t n = 0;
+        for (auto& r : routines_)
+            if (r) {
+                r->index = n;
+                routines_[n++] = std::move(r);
+            }
+        routines_.resize(n);
+        holes_ = 0;
+    }
     ++running_;
     for (auto& r : dead) {
         if (r->handle)

@@ -139,6 +139,8 @@ struct RoutineState {
     std::shared_ptr<RoutineState> child;
     bool stopped = false;
     bool done = false;
+    bool listedDead = false; // waits in the scheduler's list of frames to free
+    size_t index = 0;        // in the scheduler's list
 };
 
 } // namespace detail

@@ -5,6 +5,7 @@
 #include "engine/routines/Routine.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -39,12 +40,19 @@ private:
     void resume(detail::RoutineState* s);
     void finish(detail::RoutineState* s);
     void markStopped(detail::RoutineState* s);
+    void markDead(detail::RoutineState* s);
+    void add(const std::shared_ptr<detail::RoutineState>& s);
     void sweep();
 
     World& world_;
+    // In start order; a freed routine leaves a hole, closed once holes are half the list.
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+    size_t holes_ = 0;
+    // The routines of each owner that are not freed yet.
+    std::unordered_map<const Component*, std::vector<detail::RoutineState*>> byOwner_;
+    // Ended or stopped, freed when no routine runs.
+    std::vector<std::shared_ptr<detail::RoutineState>> dead_;
     int running_ = 0;
-    bool dirty_ = false;
 };
 
 } // namespace engine

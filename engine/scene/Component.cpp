@@ -6,6 +6,22 @@ namespace engine {
 
 Component::~Component() = default;
 
+// Reached only by classes that do not override these: the world stops calling them.
+void Component::update() {
+    if (object_)
+        world().leavePhase(*this, World::kUpdate);
+}
+
+void Component::lateUpdate() {
+    if (object_)
+        world().leavePhase(*this, World::kLateUpdate);
+}
+
+void Component::fixedUpdate() {
+    if (object_)
+        world().leavePhase(*this, World::kFixedUpdate);
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_)
         return;

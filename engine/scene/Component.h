@@ -16,7 +16,10 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/SceneObject.h"
 
+#include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -57,9 +60,9 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
+    virtual void update();
+    virtual void lateUpdate();
+    virtual void fixedUpdate();
     virtual void onDestroy() {}
     virtual void onTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void onTriggerExit2D(Collider2D& /*other*/) {}
@@ -80,6 +83,12 @@ private:
     bool enabledCalled_ = false; // onEnable ran and onDisable has not
     bool destroyed_ = false;
     size_t liveIndex_ = 0;
+    // Places on the world's call lists (World::Phase) and start list; npos when off.
+    static constexpr size_t kOff = static_cast<size_t>(-1);
+    size_t phaseIndex_[3] = {kOff, kOff, kOff};
+    size_t startIndex_ = kOff;
+    // The world's type lists this component is on: list number, place in it.
+    std::vector<std::pair<uint32_t, uint32_t>> typeSlots_;
 };
 
 } // namespace engine

@@ -51,6 +51,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
     raw->object_ = this;
     raw->setName(name());
     components_.push_back(std::move(c));
+    lookups_.clear();
     world_.registerComponent(raw);
     if (live_ && activeInHierarchy())
         world_.activateComponent(*raw);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -51,11 +53,19 @@ public:
     }
     Component* addComponent(std::unique_ptr<Component> c) { return attach(std::move(c)); }
 
+    // The first component of type T. Answers are kept per type until a component is
+    // added or removed, so asking again is a short search without casts.
     template <class T> T* getComponent() const {
+        const std::type_info* key = &typeid(T);
+        for (const auto& [k, found] : lookups_)
+            if (k == key)
+                return static_cast<T*>(found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get())))
+                break;
+        lookups_.emplace_back(key, const_cast<std::remove_cv_t<T>*>(found));
+        return found;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
@@ -120,6 +130,8 @@ private:
     size_t batchIndex_ = 0; // in the world's activation batch while it waits there
     bool inBatch_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    // getComponent's answers: the type asked for, the component as that type or null.
+    mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
 };
 
 } // namespace engine

@@ -101,6 +101,122 @@ void World::endBatch() {
 void World::registerComponent(Component* c) {
     c->liveIndex_ = live_.size();
     live_.push_back(c);
+    for (int p = 0; p < kPhaseCount; ++p) {
+        c->phaseIndex_[p] = phases_[p].size();
+        phases_[p].push_back(c);
+    }
+    c->startIndex_ = toStart_.size();
+    toStart_.push_back(c);
+    addToTypeLists(c);
+}
+
+void World::leavePhase(Component& c, Phase phase) {
+    size_t& i = c.phaseIndex_[phase];
+    auto& list = phases_[phase];
+    if (i < list.size() && list[i] == &c) {
+        list[i] = nullptr;
+        ++phaseHoles_[phase];
+    }
+    i = Component::kOff;
+}
+
+void World::retire(Component* c) {
+    if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) {
+        live_[c->liveIndex_] = nullptr;
+        ++deadComponents_;
+    }
+    for (int p = 0; p < kPhaseCount; ++p)
+        leavePhase(*c, static_cast<Phase>(p));
+    if (c->startIndex_ < toStart_.size() && toStart_[c->startIndex_] == c) {
+        toStart_[c->startIndex_] = nullptr;
+        ++toStartHoles_;
+    }
+    c->startIndex_ = Component::kOff;
+    removeFromTypeLists(c);
+}
+
+// ---- type lists ---------------------------------------------------------------
+
+World::TypeList& World::typeList(const std::type_info& type, void* (*cast)(Component*)) const {
+    const std::type_index key(type);
+    for (auto& [k, list] : typeLists_)
+        if (k == key)
+            return *list;
+    auto list = std::make_unique<TypeList>();
+    list->cast = cast;
+    const auto id = static_cast<uint32_t>(typeLists_.size());
+    for (Component* c : live_) {
+        if (!c)
+            continue;
+        if (void* t = cast(c)) {
+            c->typeSlots_.emplace_back(id, static_cast<uint32_t>(list->items.size()));
+            list->items.push_back({c, t});
+        }
+    }
+    typeLists_.emplace_back(key, std::move(list));
+    return *typeLists_.back().second;
+}
+
+void World::addToTypeLists(Component* c) const {
+    for (uint32_t id = 0; id < typeLists_.size(); ++id) {
+        TypeList& list = *typeLists_[id].second;
+        if (void* t = list.cast(c)) {
+            c->typeSlots_.emplace_back(id, static_cast<uint32_t>(list.items.size()));
+            list.items.push_back({c, t});
+        }
+    }
+}
+
+void World::removeFromTypeLists(Component* c) const {
+    for (auto [id, pos] : c->typeSlots_) {
+        auto& items = typeLists_[id].second->items;
+        if (pos + 1 < items.size()) {
+            items[pos] = items.back();
+            for (auto& slot : items[pos].component->typeSlots_)
+                if (slot.first == id)
+                    slot.second = pos;
+        }
+        items.pop_back();
+    }
+    c->typeSlots_.clear();
+}
+
+bool World::eligible(const Component& c, bool includeInactive) {
+    const SceneObject& o = c.object();
+    return !o.destroying_ && (includeInactive || o.activeInHierarchy());
+}
+
+// Hierarchy order: scene by scene, roots in order, depth first, then the components
+// of an object in order. Holes left in child and root lists keep the order of the
+// indexes, so none need closing here.
+void World::sortInHierarchyOrder(std::vector<const TypeList::Item*>& items) const {
+    const std::vector<Scene*> scenes = scenes_.allScenes();
+    std::vector<std::pair<std::vector<size_t>, const TypeList::Item*>> keyed;
+    keyed.reserve(items.size());
+    for (const TypeList::Item* item : items) {
+        const SceneObject& o = item->component->object();
+        // Scene, root, child indexes down to the object (each + 1), then 0 and the
+        // component's index: an object's components sort before its children.
+        std::vector<size_t> key;
+        const Transform* t = &o.transform_;
+        for (; t->parent_; t = t->parent_)
+            key.push_back(t->indexInParent_ + 1);
+        const SceneObject& root = t->object();
+        key.push_back(root.rootIndex_ + 1);
+        auto sc = std::find(scenes.begin(), scenes.end(), root.scene_);
+        key.push_back(static_cast<size_t>(sc - scenes.begin()));
+        std::reverse(key.begin(), key.end());
+        size_t ci = 0;
+        while (ci < o.components_.size() && o.components_[ci].get() != item->component)
+            ++ci;
+        key.push_back(0);
+        key.push_back(ci);
+        keyed.emplace_back(std::move(key), item);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i] = keyed[i].second;
 }
 
 void World::activateComponent(Component& c) {
@@ -220,12 +336,8 @@ void World::destroyObjectNow(SceneObject* root) {
     for (SceneObject* o : all) {
         for (auto& [k, s] : systems_)
             s->objectDestroyed(*o);
-        for (auto& c : o->components_) {
-            if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
-                live_[c->liveIndex_] = nullptr;
-                ++deadComponents_;
-            }
-        }
+        for (auto& c : o->components_)
+            retire(c.get());
     }
     if (Transform* p = root->transform_.parent_)
         p->removeChild(&root->transform_);
@@ -253,10 +365,8 @@ void World::destroyComponentNow(Component* c) {
     if (c->awoken_)
         c->onDestroy();
     routines_.stopAll(c);
-    if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) {
-        live_[c->liveIndex_] = nullptr;
-        ++deadComponents_;
-    }
+    retire(c);
+    c->object_->lookups_.clear();
     auto& comps = c->object_->components_;
     comps.erase(std::remove_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; }),
                 comps.end());
@@ -386,6 +496,16 @@ std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
 
 // ---- the frame --------------------------------------------------------------
 
+template <class F> void World::forEachInPhase(Phase phase, F&& fn) {
+    auto& list = phases_[phase];
+    const size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c && c->isActiveAndEnabled())
+            fn(*c);
+    }
+}
+
 void World::forEachLiveComponent(const std::function<void(Component&)>& fn) {
     const size_t n = live_.size();
     for (size_t i = 0; i < n && i < live_.size(); ++i) {
@@ -408,22 +528,25 @@ void World::step() {
     // 3. physics
     while (time_.fixedTimeTicks() + Time::kFixedStep <= time_.timeTicks()) {
         time_.advanceFixed();
-        forEachLiveComponent([](Component& c) { c.fixedUpdate(); });
+        forEachInPhase(kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
         for (auto& [k, s] : systems_)
             s->physicsStep(time_.fixedDeltaTime());
     }
 
     // 4. start, then update
     {
-        const size_t n = live_.size();
-        for (size_t i = 0; i < n && i < live_.size(); ++i) {
-            Component* c = live_[i];
+        const size_t n = toStart_.size();
+        for (size_t i = 0; i < n && i < toStart_.size(); ++i) {
+            Component* c = toStart_[i];
             if (c && !c->started_ && c->isActiveAndEnabled()) {
                 c->started_ = true;
+                toStart_[i] = nullptr;
+                c->startIndex_ = Component::kOff;
+                ++toStartHoles_;
                 c->start();
             }
         }
-        forEachLiveComponent([](Component& c) {
+        forEachInPhase(kUpdate, [](Component& c) {
             if (c.started_)
                 c.update();
         });
@@ -438,7 +561,7 @@ void World::step() {
         s->animate(time_.deltaTime());
 
     // 7. late update, drawing
-    forEachLiveComponent([](Component& c) {
+    forEachInPhase(kLateUpdate, [](Component& c) {
         if (c.started_)
             c.lateUpdate();
     });
@@ -458,19 +581,30 @@ void World::step() {
     input_.endFrame();
 }
 
-void World::compact() {
-    if (deadComponents_ == 0)
+// Closes the holes of a component list, keeping the order and each entry's index.
+static void closeHoles(std::vector<Component*>& list, size_t& holes,
+                       size_t& (*indexOf)(Component&)) {
+    if (holes == 0)
         return;
-    std::vector<Component*> kept;
-    kept.reserve(live_.size() - deadComponents_);
-    for (Component* c : live_) {
+    size_t n = 0;
+    for (Component* c : list)
         if (c) {
-            c->liveIndex_ = kept.size();
-            kept.push_back(c);
+            indexOf(*c) = n;
+            list[n++] = c;
         }
-    }
-    live_ = std::move(kept);
-    deadComponents_ = 0;
+    list.resize(n);
+    holes = 0;
+}
+
+void World::compact() {
+    closeHoles(live_, deadComponents_, [](Component& c) -> size_t& { return c.liveIndex_; });
+    closeHoles(toStart_, toStartHoles_, [](Component& c) -> size_t& { return c.startIndex_; });
+    closeHoles(phases_[kFixedUpdate], phaseHoles_[kFixedUpdate],
+               [](Component& c) -> size_t& { return c.phaseIndex_[kFixedUpdate]; });
+    closeHoles(phases_[kUpdate], phaseHoles_[kUpdate],
+               [](Component& c) -> size_t& { return c.phaseIndex_[kUpdate]; });
+    closeHoles(phases_[kLateUpdate], phaseHoles_[kLateUpdate],
+               [](Component& c) -> size_t& { return c.phaseIndex_[kLateUpdate]; });
 }
 
 void World::stepFrames(int frames) {

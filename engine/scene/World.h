@@ -23,6 +23,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -108,18 +109,25 @@ public:
     SceneObject* find(std::string_view name) const;
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
-    // Every component of type T on active objects, in hierarchy order.
+    // Every component of type T on active objects, in hierarchy order. The world keeps
+    // a list of the components of each type asked for (made on the first question,
+    // kept up to date as components come and go), so the cost follows the number of
+    // such components, not the size of the scenes.
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        static_assert(std::is_polymorphic_v<T>);
+        TypeList& list = typeList(typeid(T), [](Component* c) -> void* {
+            return const_cast<std::remove_cv_t<T>*>(dynamic_cast<const T*>(c));
+        });
+        std::vector<const TypeList::Item*> found;
+        for (const TypeList::Item& item : list.items)
+            if (eligible(*item.component, includeInactive))
+                found.push_back(&item);
+        if (found.size() > 1)
+            sortInHierarchyOrder(found);
         std::vector<T*> out;
-        forEachObject(
-            [&](SceneObject& o) {
-                if (!includeInactive && !o.activeInHierarchy())
-                    return;
-                for (auto& c : o.components())
-                    if (auto* t = dynamic_cast<T*>(c.get()))
-                        out.push_back(t);
-            },
-            includeInactive);
+        out.reserve(found.size());
+        for (const TypeList::Item* item : found)
+            out.push_back(static_cast<T*>(item->cast));
         return out;
     }
     template <class T> T* findObjectOfType(bool includeInactive = false) const {
@@ -147,6 +155,31 @@ private:
     friend class Component;
     friend class Transform;
     friend class SceneManager;
+
+    // The components of one type asked for by findObjectsOfType, in no order.
+    struct TypeList {
+        struct Item {
+            Component* component;
+            void* cast; // the component as the type asked for
+        };
+        void* (*cast)(Component*);
+        std::vector<Item> items;
+    };
+    TypeList& typeList(const std::type_info& type, void* (*cast)(Component*)) const;
+    void addToTypeLists(Component* c) const;
+    void removeFromTypeLists(Component* c) const;
+    // Found by the walk of forEachObject: not going, and active unless asked.
+    static bool eligible(const Component& c, bool includeInactive);
+    void sortInHierarchyOrder(std::vector<const TypeList::Item*>& items) const;
+
+    // The frame's call lists: every live component starts on each; one whose class
+    // does not override that call leaves it the first time it is called (see
+    // Component.cpp), so a frame only visits the components that do something.
+    enum Phase { kFixedUpdate, kUpdate, kLateUpdate, kPhaseCount };
+    void leavePhase(Component& c, Phase phase);
+    template <class F> void forEachInPhase(Phase phase, F&& fn);
+    // Takes a component going away off every list of the world.
+    void retire(Component* c);
 
     void registerComponent(Component* c);
     void activate(SceneObject& o, bool nowActive);
@@ -176,6 +209,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> live_;
     size_t deadComponents_ = 0;
+    std::vector<Component*> phases_[kPhaseCount];
+    size_t phaseHoles_[kPhaseCount] = {};
+    // Components that have not started yet, in registration order.
+    std::vector<Component*> toStart_;
+    size_t toStartHoles_ = 0;
+    mutable std::vector<std::pair<std::type_index, std::unique_ptr<TypeList>>> typeLists_;
     std::vector<SceneObject*> batch_;
     int batchDepth_ = 0;
     int bulkDepth_ = 0;

@@ -16,8 +16,7 @@ public:
 
     void Raise(const T& o) {
         eventListeners.walk([&o](IEventListenerOf<T>& l) { l.OnEventRaised(o); });
-        if (!actions.empty())
-            actions.invoke(o);
+        actions.invoke(o);
     }
 
     void RegisterListener(IEventListenerOf<T>* listener) { eventListeners.add(listener); }

@@ -6,8 +6,7 @@ namespace game {
 
 void GameEvent::Raise() {
     eventListeners.walk([](IEventListener& l) { l.OnEventRaised(); });
-    if (!actions.empty())
-        actions.invoke();
+    actions.invoke();
 }
 
 } // namespace game

@@ -4,11 +4,14 @@
 // listener unregistering itself or another, registering a new one, raising the event
 // again): a listener removed during a walk is not called after its removal, one
 // added is not called by the walk already running, and no other listener is skipped
-// or called twice. Removed slots are compacted once the outermost walk ends.
+// or called twice. Each listener's place is kept in an index, so adding, finding and
+// removing one take constant time; removed slots are closed when the outermost walk
+// ends, or once they are as many as the listeners left.
 
 #include "framework/events/IEventListener.h"
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace game::detail {
@@ -28,6 +31,7 @@ public:
     bool add(L* listener) {
         if (!listener || contains(listener))
             return false;
+        places_.emplace(static_cast<ListenerLink*>(listener), entries_.size());
         entries_.push_back({listener, listener});
         static_cast<ListenerLink*>(listener)->linkTo(this);
         return true;
@@ -39,17 +43,9 @@ public:
         return removeLink(listener, true);
     }
     bool contains(const L* listener) const {
-        for (auto& e : entries_)
-            if (e.listener == listener)
-                return true;
-        return false;
+        return listener && places_.count(static_cast<const ListenerLink*>(listener)) > 0;
     }
-    size_t size() const {
-        size_t n = 0;
-        for (auto& e : entries_)
-            n += e.listener ? 1 : 0;
-        return n;
-    }
+    size_t size() const { return places_.size(); }
 
     // Calls `f(listener)` from the last entry down to the first.
     template <class F> void walk(F&& f) {
@@ -59,7 +55,7 @@ public:
             if (l)
                 f(*l);
         }
-        if (--depth_ == 0 && holes_)
+        if (--depth_ == 0 && holes_ > 0)
             compact();
     }
 
@@ -72,28 +68,35 @@ private:
     };
 
     bool removeLink(ListenerLink* link, bool unlink) {
-        for (auto& e : entries_) {
-            if (e.listener && e.link == link) {
-                if (unlink)
-                    link->unlinkFrom(this);
-                e.listener = nullptr;
-                e.link = nullptr;
-                holes_ = true;
-                if (depth_ == 0)
-                    compact();
-                return true;
-            }
-        }
-        return false;
+        auto it = places_.find(link);
+        if (it == places_.end())
+            return false;
+        Entry& e = entries_[it->second];
+        places_.erase(it);
+        if (unlink)
+            link->unlinkFrom(this);
+        e.listener = nullptr;
+        e.link = nullptr;
+        ++holes_;
+        if (depth_ == 0 && 2 * holes_ >= entries_.size())
+            compact();
+        return true;
     }
     void compact() {
-        std::erase_if(entries_, [](const Entry& e) { return e.listener == nullptr; });
-        holes_ = false;
+        size_t n = 0;
+        for (Entry& e : entries_)
+            if (e.listener) {
+                places_[e.link] = n;
+                entries_[n++] = e;
+            }
+        entries_.resize(n);
+        holes_ = 0;
     }
 
     std::vector<Entry> entries_;
+    std::unordered_map<const ListenerLink*, size_t> places_;
     int depth_ = 0;
-    bool holes_ = false;
+    size_t holes_ = 0;
 };
 
 } // namespace game::detail

@@ -19,6 +19,8 @@ namespace game {
 namespace {
 constexpr const char* kType = "oth_PawnManager";
 constexpr float kSamePlace = 1e-10f;
+// The distance whose square is kSamePlace.
+constexpr float kSamePlaceDistance = 1e-5f;
 } // namespace
 
 const char* PawnTypeName(oth_PawnManager::PawnType side) {
@@ -79,9 +81,8 @@ bool oth_PawnManager::isWall(engine::Vec3 point) const {
 }
 
 bool oth_PawnManager::hasMarkerAt(engine::Vec2 point) const {
-    for (const auto& [cell, tint] : pendingMarkers_)
-        if (SamePlace(cell.xy(), point))
-            return true;
+    if (searching_ && pendingPlaces_.near(point, kSamePlaceDistance))
+        return true;
     for (const auto& marker : allowedSpawnPos)
         if (marker && SamePlace(marker->transform().position().xy(), point))
             return true;
@@ -89,12 +90,8 @@ bool oth_PawnManager::hasMarkerAt(engine::Vec2 point) const {
 }
 
 bool oth_PawnManager::hasPawnAt(engine::Vec2 point) const {
-    if (searching_) {
-        for (engine::Vec2 place : pawnPlaces_)
-            if (SamePlace(place, point))
-                return true;
-        return false;
-    }
+    if (searching_)
+        return pawnPlaces_.near(point, kSamePlaceDistance);
     for (const auto& pawn : pawnsList)
         if (pawn && SamePlace(pawn->position().xy(), point))
             return true;
@@ -112,6 +109,7 @@ std::vector<engine::Vec3> oth_PawnManager::allowedPositions() const {
 void oth_PawnManager::AddAllowedPos(engine::Vec3 cell, engine::Color tint) {
     if (searching_) {
         pendingMarkers_.emplace_back(cell, tint);
+        pendingPlaces_.add(cell.xy());
         return;
     }
     if (!availablePawnPosTemplate)
@@ -132,10 +130,13 @@ void oth_PawnManager::UpdateAllowedSpawnPos(PawnType side) {
         return;
     // A search only adds markers: the pawns stay where they are meanwhile, so their
     // places are read once.
-    pawnPlaces_.clear();
+    const engine::Vec2 cell = cellSize();
+    const float square = std::fmax(std::fabs(cell.x), std::fabs(cell.y));
+    pawnPlaces_.reset(square);
+    pendingPlaces_.reset(square);
     for (const auto& pawn : pawnsList)
         if (pawn)
-            pawnPlaces_.push_back(pawn->position().xy());
+            pawnPlaces_.add(pawn->position().xy());
     searching_ = true;
     for (size_t i = 0; i < pawnsList.size(); ++i)
         if (oth_PawnController* pawn = pawnsList[i].get(); pawn && pawn->pawnType == side)

@@ -20,6 +20,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "games/reversi/PlaceIndex.h"
 
 #include <cstdint>
 #include <utility>
@@ -105,9 +106,11 @@ private:
     bool boardReady(const char* operation) const;
     mutable bool reportedNoBoard_ = false;
     // While UpdateAllowedSpawnPos searches: the places of the pawns, read once, and the
-    // legal cells found so far, whose markers are made when the search ends.
+    // legal cells found so far, whose markers are made when the search ends; both kept
+    // by cell for the look-ups of the search.
     bool searching_ = false;
-    std::vector<engine::Vec2> pawnPlaces_;
+    PlaceIndex pawnPlaces_;
+    PlaceIndex pendingPlaces_;
     std::vector<std::pair<engine::Vec3, engine::Color>> pendingMarkers_;
 };
 

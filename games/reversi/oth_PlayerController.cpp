@@ -170,7 +170,7 @@ engine::Async oth_PlayerController::PlayAtPosition(engine::Vec2 point) {
     const engine::Ref<oth_PlayerController> self(this);
     const int game = game_;
     movePending_ = true;
-    co_await engine::Delay(world(), 1.0f);
+    co_await engine::Delay(*this, 1.0f);
     // The board may be gone, or the game ended or started anew, meanwhile.
     if (!self || self->game_ != game || self->gameOver_)
         co_return;

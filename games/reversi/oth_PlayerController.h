@@ -4,11 +4,11 @@
 // publishes the pawn counts and decides the result when nobody can move, the board is
 // full or the time is up. The human plays PLAYER_ONE, the computer PLAYER_TOW.
 //
-// A move: the pawn is placed and captures at once; one second later (an Async delay,
-// not a routine) the turn passes. A side without a legal cell passes; when neither
-// side has one the game ends. The computer waits 1.5 s, then draws one of its legal
-// cells at random from the first n - 1 of them (all of them when n is 1), redrawing up
-// to n times to avoid cells next to a wall, then up to n times to avoid cells in a
+// A move: the pawn is placed and captures at once; one second later (an Async delay
+// owned by the controller, not a routine: dropped if the controller goes) the turn passes. A side
+// without a legal cell passes; when neither side has one the game ends. The computer waits 1.5 s,
+// then draws one of its legal cells at random from the first n - 1 of them (all of them when n is
+// 1), redrawing up to n times to avoid cells next to a wall, then up to n times to avoid cells in a
 // wall corner. More pawns wins; a draw is the player's win.
 //
 // A board closed in the middle of a game (its object deactivated: the players left the

@@ -1,6 +1,7 @@
 #include "tests/support/TestWorld.h"
 
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,40 @@ TEST_F(Routines, ScaledTimeStretchesWaits) {
     EXPECT_FALSE(done);
     world.step();
     EXPECT_TRUE(done);
+}
+
+// A task that waits on a component's Delay belongs to the component.
+struct Mover : Component {
+    std::vector<std::string>* journal = nullptr;
+    Async move(float seconds, bool fail) {
+        journal->push_back("moving");
+        co_await Delay(*this, seconds);
+        if (fail)
+            throw std::runtime_error("blocked");
+        journal->push_back("moved");
+    }
+};
+
+TEST_F(Routines, AsyncOfAComponentIsDroppedWhenItGoesAndFailsIntoTheWorldLog) {
+    auto* kept = world.createObject("kept")->addComponent<Mover>();
+    auto* gone = world.createObject("gone")->addComponent<Mover>();
+    kept->journal = gone->journal = &j;
+    kept->move(0.5f, false);
+    gone->move(0.5f, false);
+    kept->move(0.5f, true);
+    world.destroy(&gone->object());
+    world.stepSeconds(1.0);
+    EXPECT_EQ(j, (std::vector<std::string>{"moving", "moving", "moving", "moved"}));
+    EXPECT_EQ(world.asyncTasks().pending(), 0u);
+    EXPECT_TRUE(log.containsError("An async task of 'kept' failed: blocked"));
+    // A task given the world reports there too.
+    auto task = [](World& w) -> Async {
+        co_await Delay(w, 0.1f);
+        throw std::runtime_error("free task");
+    };
+    task(world);
+    world.stepSeconds(0.2);
+    EXPECT_TRUE(log.containsError("An async task failed: free task"));
 }
 
 } // namespace
