@@ -2,11 +2,10 @@
 
 #include "engine/ar/TargetFont.h"
 #include "engine/core/Log.h"
+#include "engine/media/ImageFile.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -37,29 +36,25 @@ const Paper kLarger[] = {
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
-// The picture as a cairo surface (any format OpenCV reads); null when unreadable.
+// The picture as a cairo surface; null when unreadable.
 Surface loadPicture(const std::string& file) {
     Surface none(nullptr, cairo_surface_destroy);
-    cv::Mat bgr;
-    try {
-        bgr = cv::imread(file, cv::IMREAD_COLOR);
-    } catch (const cv::Exception&) {
+    media::DecodedImage bgr;
+    std::string error;
+    if (!media::readImageFile(file, media::PixelLayout::Bgr, bgr, error))
         return none;
-    }
-    if (bgr.empty() || bgr.type() != CV_8UC3)
-        return none;
-    Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, bgr.cols, bgr.rows),
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, bgr.width, bgr.height),
               cairo_surface_destroy);
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
         return none;
     cairo_surface_flush(s.get());
     unsigned char* data = cairo_image_surface_get_data(s.get());
     int stride = cairo_image_surface_get_stride(s.get());
-    for (int y = 0; y < bgr.rows; ++y) {
-        const cv::Vec3b* in = bgr.ptr<cv::Vec3b>(y);
+    for (int y = 0; y < bgr.height; ++y) {
+        const uint8_t* in = bgr.pixels.data() + size_t(y) * size_t(bgr.width) * 3;
         auto* out = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < bgr.cols; ++x)
-            out[x] = (uint32_t(in[x][2]) << 16) | (uint32_t(in[x][1]) << 8) | in[x][0];
+        for (int x = 0; x < bgr.width; ++x, in += 3)
+            out[x] = (uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | in[0];
     }
     cairo_surface_mark_dirty(s.get());
     return s;

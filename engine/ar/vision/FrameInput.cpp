@@ -1,8 +1,8 @@
 #include "engine/ar/vision/FrameInput.h"
 
 #include "engine/core/Log.h"
+#include "engine/media/ImageFile.h"
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
 
 #include <algorithm>
@@ -195,8 +195,7 @@ bool isPictureFile(const fs::path& p) {
     std::string ext = p.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    static const char* kinds[] = {".png", ".jpg", ".jpeg", ".bmp",  ".ppm",
-                                  ".pgm", ".pnm", ".tif",  ".tiff", ".webp"};
+    static const char* kinds[] = {".png", ".jpg", ".jpeg"};
     return std::any_of(std::begin(kinds), std::end(kinds), [&](const char* k) { return ext == k; });
 }
 
@@ -219,7 +218,7 @@ public:
             return false;
         }
         if (files_.empty()) {
-            error = cat("the folder ", path_, " holds no picture files (PNG, JPEG, ...)");
+            error = cat("the folder ", path_, " holds no picture files (PNG or JPEG)");
             return false;
         }
         std::sort(files_.begin(), files_.end());
@@ -239,13 +238,17 @@ public:
         if (want == at_)
             return FrameResult::Same;
         at_ = want;
-        cv::Mat frame = cv::imread(files_[size_t(want)], cv::IMREAD_COLOR);
-        if (frame.empty()) {
-            warning_ = cat("cannot read the picture ", files_[size_t(want)], "; the view is empty");
+        media::DecodedImage picture;
+        std::string why;
+        if (!media::readImageFile(files_[size_t(want)], media::PixelLayout::Bgr, picture, why)) {
+            warning_ = cat(why, "; the view is empty");
             out = {};
             return FrameResult::New;
         }
-        copyFrame(frame, out);
+        out.width = picture.width;
+        out.height = picture.height;
+        out.channels = picture.channels;
+        out.pixels = std::move(picture.pixels);
         return FrameResult::New;
     }
 

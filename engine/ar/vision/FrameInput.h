@@ -7,7 +7,7 @@
 //   a video file      played at its own frame rate (or the one given) on the caller's
 //                     clock: the picture at time t is frame floor(t * rate), so a run
 //                     on the virtual clock sees the same frames every time;
-//   a folder          its picture files (PNG, JPEG, BMP, PPM/PGM, TIFF, WebP) in name
+//   a folder          its picture files (PNG and JPEG) in name
 //                     order, as frames at the given rate (30 a second by default).
 //
 // After the last frame of a video or folder the input has ended and the view is

@@ -2,9 +2,9 @@
 
 #include "engine/ar/vision/Grey.h"
 #include "engine/core/Log.h"
+#include "engine/media/ImageFile.h"
 
 #include <opencv2/features2d.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -56,17 +56,10 @@ TargetModel describeTarget(const std::string& name, const FrameView& image) {
 
 bool describeTargetFile(const std::string& name, const std::string& path, TargetModel& out,
                         std::string& error) {
-    cv::Mat grey;
-    try {
-        grey = cv::imread(path, cv::IMREAD_GRAYSCALE);
-    } catch (const cv::Exception& e) {
-        error = cat("cannot read the image ", path, ": ", e.what());
+    media::DecodedImage picture;
+    if (!media::readImageFile(path, media::PixelLayout::Grey, picture, error))
         return false;
-    }
-    if (grey.empty()) {
-        error = cat("cannot read the image ", path, " (missing, unreadable or not a picture)");
-        return false;
-    }
+    cv::Mat grey(picture.height, picture.width, CV_8UC1, picture.pixels.data());
     out = describeGrey(name, grey);
     return true;
 }
