@@ -97,7 +97,7 @@ bool decodePng(const uint8_t* data, size_t size, PixelLayout layout, DecodedImag
         png_destroy_read_struct(&png, &info, nullptr);
         out = {};
         if (!tooLarge)
-            error = "damaged PNG (" + src.message + ")";
+            error = "damaged PNG image (" + src.message + ")";
         return false;
     }
     png_set_read_fn(png, &src, pngRead);
@@ -188,7 +188,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, PixelLayout layout, DecodedIma
         jpeg_destroy_decompress(&info);
         out = {};
         if (!tooLarge)
-            error = "damaged JPEG (" + errors.message + ")";
+            error = "damaged JPEG image (" + errors.message + ")";
         return false;
     }
     jpeg_create_decompress(&info);
@@ -247,7 +247,7 @@ bool decodeImage(const uint8_t* data, size_t size, PixelLayout layout, DecodedIm
         return decodePng(data, size, layout, out, error);
     if (isJpeg(data, size))
         return decodeJpeg(data, size, layout, out, error);
-    error = "not a PNG or JPEG picture";
+    error = "not a PNG or JPEG image";
     return false;
 }
 

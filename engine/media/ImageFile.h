@@ -30,13 +30,13 @@ struct DecodedImage {
 // True for the first bytes of a PNG or a JPEG file.
 bool isDecodablePicture(const uint8_t* data, size_t size);
 
-// Decodes `size` bytes into `out`. False with the reason in `error` ("damaged PNG
-// (...)", "not a PNG or JPEG picture"); `out` is left empty then.
+// Decodes `size` bytes into `out`. False with the reason in `error` ("damaged PNG image
+// (...)", "not a PNG or JPEG image"); `out` is left empty then.
 bool decodeImage(const uint8_t* data, size_t size, PixelLayout layout, DecodedImage& out,
                  std::string& error);
 
 // Reads and decodes the file at `path`. The error names the file: "cannot read the
-// image PATH: damaged JPEG (...)".
+// image PATH: damaged JPEG image (...)".
 bool readImageFile(const std::string& path, PixelLayout layout, DecodedImage& out,
                    std::string& error);
 

@@ -2,9 +2,7 @@
 
 #include "engine/content/Pack.h"
 #include "engine/content/Registry.h"
-
-#include <cairo.h>
-#include <opencv2/imgcodecs.hpp>
+#include "engine/media/ImageFile.h"
 
 #include <array>
 #include <cstdint>
@@ -115,43 +113,15 @@ std::string verifyPicture(const std::string& absolutePath) {
     auto header = Sprite::load(absolutePath, error);
     if (!header)
         return error;
-    int w = 0, h = 0;
     std::ifstream in(absolutePath, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P') {
-        // PNG through cairo, which reports a damaged stream by its status, quietly.
-        struct Reader {
-            const std::vector<unsigned char>* bytes;
-            size_t at = 0;
-        } reader{&bytes};
-        cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(
-            [](void* closure, unsigned char* out, unsigned int length) {
-                auto* r = static_cast<Reader*>(closure);
-                if (r->bytes->size() - r->at < length)
-                    return CAIRO_STATUS_READ_ERROR;
-                std::copy_n(r->bytes->data() + r->at, length, out);
-                r->at += length;
-                return CAIRO_STATUS_SUCCESS;
-            },
-            &reader);
-        cairo_status_t status = cairo_surface_status(surface);
-        if (status == CAIRO_STATUS_SUCCESS) {
-            w = cairo_image_surface_get_width(surface);
-            h = cairo_image_surface_get_height(surface);
-        }
-        cairo_surface_destroy(surface);
-        if (status != CAIRO_STATUS_SUCCESS)
-            return std::string("damaged PNG image (") + cairo_status_to_string(status) + ")";
-    } else if (bytes.size() >= 3 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F') {
-        return {}; // no decoder at hand: the header was read
-    } else {
-        cv::Mat picture = cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
-        if (picture.empty())
-            return "the image does not decode (damaged or cut short)";
-        w = picture.cols;
-        h = picture.rows;
-    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (!media::isDecodablePicture(bytes.data(), bytes.size()))
+        return {}; // BMP and GIF: no decoder at hand, the header was read
+    media::DecodedImage picture;
+    if (!media::decodeImage(bytes.data(), bytes.size(), media::PixelLayout::Grey, picture, error))
+        return error;
+    int w = picture.width, h = picture.height;
     if (w != header->width || h != header->height)
         return "the image decodes to " + std::to_string(w) + "x" + std::to_string(h) +
                " but its header says " + std::to_string(header->width) + "x" +

@@ -142,8 +142,8 @@ TEST(ImageFile, DamagedFilesAreClearErrors) {
         {"short.png", Bytes(png.begin(), png.begin() + long(png.size() / 2)), "damaged PNG"},
         {"short.jpg", Bytes(jpg.begin(), jpg.begin() + long(jpg.size() / 2)), "damaged JPEG"},
         {"header.jpg", Bytes(jpg.begin(), jpg.begin() + 40), "damaged JPEG"},
-        {"text.png", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, "not a PNG or JPEG picture"},
-        {"empty.jpg", Bytes{}, "not a PNG or JPEG picture"},
+        {"text.png", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, "not a PNG or JPEG image"},
+        {"empty.jpg", Bytes{}, "not a PNG or JPEG image"},
     };
     for (auto& c : cases) {
         std::string path = dir.write(c.name, c.bytes);
