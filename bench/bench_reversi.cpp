@@ -8,7 +8,10 @@
 //                      corner checks, the placement with its captures, then the legal
 //                      cells it shows while the move waits
 //   BM_Frame           an idle frame of the same board, for reference
-// Each checks the number of legal cells found.
+//   BM_LegalCellsBySize  the legal-cell search on generated boards of 8 x 8 to 64 x 64
+//                      cells: its time per cell (`perCell`) should stay flat
+// Each checks the number of legal cells found (the generated boards against a count
+// made here on a plain array, by the rule the board's search follows).
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -42,8 +45,55 @@ const char* const kPosition[] = {
 constexpr size_t kPlayerCells = 16;   // legal cells of the player in that position
 constexpr size_t kComputerCells = 14; // and of the computer
 
+// The generated N x N position: interior cells hold a pawn except on a sparse pattern
+// of gaps, sides alternating in runs, so that every side has legal cells all over.
+std::vector<std::string> generatedPosition(int n) {
+    std::vector<std::string> rows(static_cast<size_t>(n + 2),
+                                  std::string(static_cast<size_t>(n + 2), '#'));
+    for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c) {
+            char& ch = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if ((r * 7 + c * 3) % 5 == 0 || (r * c) % 11 == 0)
+                ch = '.';
+            else
+                ch = ((r / 2 + c / 3) % 2 == 0) ? 'O' : 'X';
+        }
+    return rows;
+}
+
+// The legal cells of `side` by the search's rule: from each own pawn, in each of the
+// eight directions, cells 1, 2 ... away while under maxCheckDistance (8): an own pawn
+// goes on, an empty cell or a wall ends the direction, an opponent's pawn makes the cell
+// beyond it legal when that cell is empty (the direction then goes on from there).
+size_t referenceLegalCells(const std::vector<std::string>& rows, char side) {
+    const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
+    std::vector<bool> legal(static_cast<size_t>(h * w), false);
+    auto at = [&](int r, int c) { return rows[static_cast<size_t>(r)][static_cast<size_t>(c)]; };
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            if (at(r, c) != side)
+                continue;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    if (dr == 0 && dc == 0)
+                        continue;
+                    for (int k = 1; k < 8; ++k) {
+                        const char probe = at(r + dr * k, c + dc * k);
+                        if (probe == '.' || probe == '#')
+                            break;
+                        if (probe == side)
+                            continue;
+                        const int br = r + dr * (k + 1), bc = c + dc * (k + 1);
+                        if (at(br, bc) == '.')
+                            legal[static_cast<size_t>(br * w + bc)] = true;
+                    }
+                }
+        }
+    return static_cast<size_t>(std::count(legal.begin(), legal.end(), true));
+}
+
 struct Board {
-    Board() {
+    explicit Board(std::vector<std::string> rows = {std::begin(kPosition), std::end(kPosition)}) {
         auto* turn = world.assets().create<game::BoolVariable>("turn");
         auto* started = world.assets().create<game::BoolVariable>("started");
         manager = world.assets().create<game::oth_PawnManager>("manager");
@@ -70,9 +120,10 @@ struct Board {
         grid->addComponent<engine::Grid>();
         auto* tiles =
             world.createObject("Tilemap", &grid->transform())->addComponent<engine::Tilemap>();
-        for (int r = 0; r < 10; ++r)
-            for (int c = 0; c < 10; ++c) {
-                const char ch = kPosition[9 - r][c];
+        const int size = static_cast<int>(rows.size());
+        for (int r = 0; r < size; ++r)
+            for (int c = 0; c < size; ++c) {
+                const char ch = rows[static_cast<size_t>(size - 1 - r)][static_cast<size_t>(c)];
                 const engine::Vec3 centre{c + 0.5f, r + 0.5f, 0};
                 if (ch == '#') {
                     tiles->setTile({c, r}, "wall");
@@ -126,6 +177,28 @@ void BM_LegalCells(benchmark::State& state) {
         state.SkipWithError(("found " + std::to_string(found) + " legal cells").c_str());
 }
 BENCHMARK(BM_LegalCells);
+
+void BM_LegalCellsBySize(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<std::string> rows = generatedPosition(n);
+    Board board(rows);
+    board.manager->maxPawnCount = n * n;
+    size_t found = 0;
+    for (auto _ : state) {
+        board.manager->UpdateAllowedSpawnPos(Side::PLAYER_ONE);
+        found = board.manager->allowedSpawnPos.size();
+        board.world.step();
+    }
+    state.counters["cells"] = n * n;
+    state.counters["perCell"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const size_t want = referenceLegalCells(rows, 'O');
+    if (found != want)
+        state.SkipWithError(
+            ("found " + std::to_string(found) + " legal cells of " + std::to_string(want)).c_str());
+}
+BENCHMARK(BM_LegalCellsBySize)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
 
 void BM_ComputerMove(benchmark::State& state) {
     Board board;
