@@ -3,6 +3,7 @@
 // network that comes up takes AR down and brings back the notice scene.
 
 #include "engine/content/CommandLine.h"
+#include "tests/support/SourceDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +13,7 @@
 namespace {
 
 std::string demo() {
-    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
-        return std::string(s) + "/content/demo";
-    return (std::filesystem::path(__FILE__).parent_path() / "../../content/demo").string();
+    return test::sourceDir() + "/content/demo";
 }
 
 std::string run(std::vector<std::string> args) {

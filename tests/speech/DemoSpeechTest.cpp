@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "speech/SpeechGlobalManager.h"
 #include "speech/SpeechTextBehavior.h"
+#include "tests/support/SourceDir.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdlib>
@@ -16,9 +17,7 @@ using namespace game;
 namespace {
 
 std::string demoPack() {
-    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
-        return std::string(s) + "/content/demo";
-    return (std::filesystem::path(__FILE__).parent_path() / "../../content/demo").string();
+    return test::sourceDir() + "/content/demo";
 }
 
 struct DemoSpeech : test::TestWorld {

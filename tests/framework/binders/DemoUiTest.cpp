@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/variables/IntVariable.h"
+#include "tests/support/SourceDir.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdlib>
@@ -13,9 +14,7 @@ using namespace engine;
 namespace {
 
 std::string demoPack() {
-    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
-        return std::string(s) + "/content/demo";
-    return (std::filesystem::path(__FILE__).parent_path() / "../../../content/demo").string();
+    return test::sourceDir() + "/content/demo";
 }
 
 struct DemoUi : test::TestWorld {

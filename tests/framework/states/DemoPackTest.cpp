@@ -3,6 +3,7 @@
 #include "framework/states/AppStateManager.h"
 #include "framework/variables/LanguageVariable.h"
 #include "framework/variables/LocalizationVariable.h"
+#include "tests/support/SourceDir.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdlib>
@@ -13,9 +14,7 @@ using namespace game;
 namespace {
 
 std::string demoPack() {
-    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
-        return std::string(s) + "/content/demo";
-    return (std::filesystem::path(__FILE__).parent_path() / "../../../content/demo").string();
+    return test::sourceDir() + "/content/demo";
 }
 
 struct DemoPack : test::TestWorld {

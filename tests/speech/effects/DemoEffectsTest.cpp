@@ -11,6 +11,7 @@
 #include "framework/variables/IntVariable.h"
 #include "framework/variables/StringVariable.h"
 #include "speech/effects/UIImageFlickering.h"
+#include "tests/support/SourceDir.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdlib>
@@ -21,9 +22,7 @@ using namespace game;
 namespace {
 
 std::string demoPack() {
-    if (const char* s = std::getenv("ROOMQUEST_SOURCE_DIR"))
-        return std::string(s) + "/content/demo";
-    return (std::filesystem::path(__FILE__).parent_path() / "../../../content/demo").string();
+    return test::sourceDir() + "/content/demo";
 }
 
 struct DemoEffects : test::TestWorld {
