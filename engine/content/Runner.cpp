@@ -5,6 +5,8 @@
 #include "engine/content/Script.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 
 #include <algorithm>
 #include <limits>
@@ -148,6 +150,14 @@ void checkStartUp(const CommandArgs& args, const Pack& pack, std::vector<LoadErr
         run.world.scenes().loadScene(scene);
         for (int i = 0; i < kStartUpFrames && !run.world.device().quitRequested(); ++i)
             run.step(nullptr);
+        // Widgets get no pointer without an event system: they would do nothing.
+        if (!run.world.findObjectOfType<EventSystem>(true))
+            if (auto widgets = run.world.findObjectsOfType<Selectable>(true); !widgets.empty())
+                addOnce(warnings, {"", "scene '" + scene + "' has " +
+                                           counted(widgets.size(), "button or other widget",
+                                                   "buttons or other widgets") +
+                                           " (the first: '" + widgets.front()->object().name() +
+                                           "') but no EventSystem: they get no click or touch"});
         run.world.shutdown();
         const std::string when = "at the start of scene '" + scene + "': ";
         for (auto& e : lines.errors)

@@ -221,6 +221,26 @@ TEST(CommandLine, CheckAndRunFailOnWiringErrorsOfTheStartUp) {
     EXPECT_EQ(r.code, 0) << r.err;
 }
 
+TEST(CommandLine, CheckWarnsOfWidgetsWithoutAnEventSystem) {
+    test::PackFolder pack;
+    pack.write("project.json",
+               R"({"scenes": [{"name": "Only", "buildIndex": 0, "files": "scenes"}]})");
+    pack.write("scenes/a.json",
+               R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Go", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Button"}]}]}]})");
+    auto r = run({"check", pack.path()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: scene 'Only' has 1 button or other widget (the first: 'Go') "
+                         "but no EventSystem"),
+              std::string::npos)
+        << r.err;
+    pack.write("scenes/b.json", R"({"objects": [{"name": "EventSystem", "components": [
+        {"type": "EventSystem"}]}]})");
+    r = run({"check", pack.path()});
+    EXPECT_EQ(r.err.find("EventSystem"), std::string::npos) << r.err;
+}
+
 // Check decodes every picture: one cut short is an error naming the file, though its
 // header alone reads well (as play reads it).
 TEST(CommandLine, CheckDecodesEveryPicture) {
