@@ -12,8 +12,7 @@ namespace fuzz {
 
 inline const std::filesystem::path& folder() {
     static const std::filesystem::path path = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rq-fuzz-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "rq-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         std::filesystem::path made = pattern;

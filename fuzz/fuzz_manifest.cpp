@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto manifest = fuzz::write(
-        "1908-TALWICK.json", std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto manifest = fuzz::write("1908-TALWICK.json",
+                                      std::string_view(reinterpret_cast<const char*>(data), size));
     engine::World world;
     engine::ar::DataSet* set = engine::ar::runtime(world).createDataSet();
     std::string path = manifest.string();
