@@ -12,13 +12,15 @@ InteractiveTrackingSource& InteractiveTrackingSource::of(World& world) {
 }
 
 bool InteractiveTrackingSource::inView(const std::string& target) const {
-    auto it = inView_.find(target);
-    return it != inView_.end() && it->second;
+    return inView_.count(target) > 0;
 }
 
 void InteractiveTrackingSource::toggle(World& world, const std::string& target) {
-    bool now = !inView(target);
-    inView_[target] = now;
+    bool now = inView_.insert(target).second;
+    if (!now) {
+        inView_.erase(target);
+        takenAway_.push_back(target);
+    }
     world.log().info(cat("AR camera: '", target, "' ", now ? "in view" : "out of view"));
 }
 
@@ -43,8 +45,12 @@ void InteractiveTrackingSource::update(TrackingSink& sink, float /*dt*/) {
         if (input.getKeyDown(KeyCode::Space) && !selected_.empty())
             toggle(world, selected_);
     }
-    for (auto& [name, seen] : inView_)
-        sink.report(name, seen ? TrackableStatus::Tracked : TrackableStatus::NoPose);
+    for (const auto& name : inView_)
+        sink.report(name, TrackableStatus::Tracked);
+    for (const auto& name : takenAway_)
+        if (!inView_.count(name))
+            sink.report(name, TrackableStatus::NoPose);
+    takenAway_.clear();
 }
 
 } // namespace engine::ar

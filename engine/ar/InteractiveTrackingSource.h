@@ -5,12 +5,15 @@
 //   1 ... 9     toggles the first to ninth target of the active datasets
 //   Tab         selects the next target; Space toggles the selected one
 // Front ends may also call toggle() (a click on a target's label). Each change is
-// written to the log so the user sees what the camera "sees".
+// written to the log so the user sees what the camera "sees". A target in view is
+// reported every frame, one taken away once: the keyboard then says nothing more of
+// it, so it never holds a target lost against another source (the camera) that sees it.
 
 #include "engine/ar/TrackingSource.h"
 
-#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace engine::ar {
 
@@ -28,7 +31,8 @@ public:
     const std::string& selected() const { return selected_; }
 
 private:
-    std::map<std::string, bool> inView_;
+    std::set<std::string> inView_;
+    std::vector<std::string> takenAway_; // since the last update
     std::string selected_;
 };
 

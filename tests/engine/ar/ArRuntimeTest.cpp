@@ -236,6 +236,22 @@ TEST_F(Runtime, KeysToggleTargetsOfTheInteractiveSource) {
     EXPECT_TRUE(log.contains("AR camera: 'b' out of view"));
 }
 
+// A target taken away at the keyboard is reported lost once; another source that then
+// sees it (the camera, here the script) keeps it found.
+TEST_F(Runtime, ATargetTakenAwayAtTheKeyboardIsLostOnceOnly) {
+    target("a");
+    InteractiveTrackingSource& keys = InteractiveTrackingSource::of(world);
+    tracking({"a"});
+    keys.toggle(world, "a");
+    frames(1);
+    keys.toggle(world, "a");
+    frames(1);
+    script().set("a", TrackableStatus::Tracked);
+    frames(3);
+    EXPECT_FALSE(keys.inView("a"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a found", "a lost", "a found"}));
+}
+
 TEST_F(Runtime, CamerasCountWhileEnabled) {
     auto* cam = world.createObject("camera")->addComponent<ArCamera>();
     EXPECT_TRUE(rt().cameraActive());
