@@ -27,17 +27,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test::binaryDir;
 using test::sourceDir;
-
-// The build's top folder: ROOMQUEST_BINARY_DIR, else the one above this test
-// program's folder (build/tests/app_tests).
-std::string binaryDir() {
-    if (const char* b = std::getenv("ROOMQUEST_BINARY_DIR"))
-        return b;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("build") : self.parent_path().parent_path().string();
-}
 
 std::string quoted(const std::string& s) {
     std::string q = "'";

@@ -21,4 +21,14 @@ inline std::string sourceDir() {
     return ".";
 }
 
+// The build's top folder: ROOMQUEST_BINARY_DIR, else the one above the running test
+// program's folder (build/tests/app_tests).
+inline std::string binaryDir() {
+    if (const char* b = std::getenv("ROOMQUEST_BINARY_DIR"))
+        return b;
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("build") : self.parent_path().parent_path().string();
+}
+
 } // namespace test

@@ -1,9 +1,8 @@
 #include "engine/ar/vision/FrameInput.h"
 
+#include "engine/ar/vision/VideoModule.h"
 #include "engine/core/Log.h"
 #include "engine/media/ImageFile.h"
-
-#include <opencv2/videoio.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -25,19 +24,58 @@ namespace {
 
 constexpr double kDefaultRate = 30.0;
 
-void copyFrame(const cv::Mat& m, FrameImage& out) {
-    out.width = m.cols;
-    out.height = m.rows;
-    out.channels = m.channels();
-    out.pixels.resize(m.total() * m.elemSize());
-    if (m.isContinuous()) {
-        std::memcpy(out.pixels.data(), m.data, out.pixels.size());
-        return;
+// An open camera or video of the video module, closed with it.
+class Capture {
+public:
+    Capture() = default;
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    ~Capture() { reset(); }
+
+    // Loads the module when it is not yet; false with the reason when it is missing.
+    bool load(std::string& error) {
+        module_ = videoModule(error);
+        return module_ != nullptr;
     }
-    size_t row = size_t(m.cols) * m.elemSize();
-    for (int y = 0; y < m.rows; ++y)
-        std::memcpy(out.pixels.data() + y * row, m.ptr(y), row);
-}
+    bool openDevice(int device, int width, int height) {
+        reset();
+        video_ = module_->openDevice(device, width, height);
+        return video_ != nullptr;
+    }
+    bool openFile(const std::string& path) {
+        reset();
+        video_ = module_->openFile(path.c_str());
+        return video_ != nullptr;
+    }
+    double rate() const { return module_->rate(video_); }
+    bool skip() { return module_->skip(video_) != 0; }
+    // The next frame into `out`; false at the end or when nothing came.
+    bool read(FrameImage& out) {
+        int w = 0, h = 0, channels = 0;
+        size_t stride = 0;
+        const uint8_t* data = module_->read(video_, &w, &h, &channels, &stride);
+        if (!data || w <= 0 || h <= 0 || channels <= 0)
+            return false;
+        out.width = w;
+        out.height = h;
+        out.channels = channels;
+        size_t row = size_t(w) * size_t(channels);
+        out.pixels.resize(row * size_t(h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(out.pixels.data() + size_t(y) * row, data + size_t(y) * stride, row);
+        return true;
+    }
+
+private:
+    void reset() {
+        if (video_)
+            module_->close(video_);
+        video_ = nullptr;
+    }
+
+    const VideoModule* module_ = nullptr;
+    RqVideo* video_ = nullptr;
+};
 
 // The frame index at `time` for `rate` frames a second (a hair of slack so that a
 // clock stepping exactly 1/rate lands on each frame, not just before it).
@@ -76,12 +114,12 @@ public:
                         " (the user needs to be in the group that owns it, usually 'video')");
             return false;
         }
-        if (!capture_.open(device_, cv::CAP_V4L2) || !capture_.isOpened()) {
+        if (!capture_.load(error))
+            return false;
+        if (!capture_.openDevice(device_, 640, 480)) {
             error = cat("the camera ", node, " did not open (busy, or not a capture device)");
             return false;
         }
-        capture_.set(cv::CAP_PROP_FRAME_WIDTH, 640);
-        capture_.set(cv::CAP_PROP_FRAME_HEIGHT, 480);
         reader_ = std::thread([this] { read(); });
         return true;
     }
@@ -104,10 +142,10 @@ public:
 
 private:
     void read() {
-        cv::Mat frame;
+        FrameImage frame;
         int failures = 0;
         while (!stop_) {
-            if (!capture_.read(frame) || frame.empty()) {
+            if (!capture_.read(frame)) {
                 // A camera that gives nothing for a couple of seconds has gone.
                 if (++failures > 60) {
                     std::lock_guard lock(mutex_);
@@ -120,13 +158,13 @@ private:
             }
             failures = 0;
             std::lock_guard lock(mutex_);
-            copyFrame(frame, latest_);
+            std::swap(frame, latest_);
             ++latestSeq_;
         }
     }
 
     int device_;
-    cv::VideoCapture capture_;
+    Capture capture_;
     std::thread reader_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
@@ -142,16 +180,17 @@ public:
     bool open(std::string& error) override {
         if (error = unreadable(path_, "video file"); !error.empty())
             return false;
+        if (!capture_.load(error))
+            return false;
         // FFmpeg reads every common container; the built-in reader takes Motion-JPEG
         // files when FFmpeg is missing.
-        if ((!capture_.open(path_, cv::CAP_FFMPEG) || !capture_.isOpened()) &&
-            (!capture_.open(path_, cv::CAP_OPENCV_MJPEG) || !capture_.isOpened())) {
+        if (!capture_.openFile(path_)) {
             error = cat("the video file ", path_, " cannot be read (not a video, or a format ",
                         "this build cannot decode)");
             return false;
         }
         if (rate_ <= 0) {
-            double own = capture_.get(cv::CAP_PROP_FPS);
+            double own = capture_.rate();
             rate_ = own > 0 && own < 1000 ? own : kDefaultRate;
         }
         return true;
@@ -165,15 +204,13 @@ public:
             return FrameResult::Same;
         // Frames the clock stepped over are decoded past, not shown.
         while (at_ + 1 < want) {
-            if (!capture_.grab())
+            if (!capture_.skip())
                 return end();
             ++at_;
         }
-        cv::Mat frame;
-        if (!capture_.read(frame) || frame.empty())
+        if (!capture_.read(out))
             return end();
         ++at_;
-        copyFrame(frame, out);
         return FrameResult::New;
     }
 
@@ -186,7 +223,7 @@ private:
 
     std::string path_;
     double rate_;
-    cv::VideoCapture capture_;
+    Capture capture_;
     long at_ = -1;
     bool ended_ = false;
 };
@@ -312,9 +349,12 @@ std::optional<int> firstWorkingCamera() {
         std::error_code ec;
         if (!fs::exists(node, ec) || ::access(node.c_str(), R_OK | W_OK) != 0)
             continue;
-        cv::VideoCapture probe(n, cv::CAP_V4L2);
-        cv::Mat frame;
-        if (probe.isOpened() && probe.read(frame) && !frame.empty())
+        Capture probe;
+        FrameImage frame;
+        std::string error;
+        if (!probe.load(error))
+            return std::nullopt;
+        if (probe.openDevice(n, 640, 480) && probe.read(frame))
             return n;
     }
     return std::nullopt;

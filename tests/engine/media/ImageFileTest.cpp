@@ -1,4 +1,5 @@
 #include "engine/media/ImageFile.h"
+#include "tests/engine/prefs/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -67,16 +67,11 @@ void expectSame(const cv::Mat& want, const cv::Mat& got, const std::string& what
     EXPECT_EQ(cv::norm(want, got, cv::NORM_INF), 0) << what;
 }
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("rq-imagefile-" + std::to_string(::getpid()));
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
-    std::string write(const std::string& name, const Bytes& b) const {
-        std::ofstream(path / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-        return (path / name).string();
-    }
-};
+std::string write(const engine::test::TempFolder& dir, const std::string& name, const Bytes& b) {
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    return (dir / name).string();
+}
 
 } // namespace
 
@@ -133,7 +128,7 @@ TEST(ImageFile, DamagedFilesAreClearErrors) {
     cv::Mat bgr;
     cv::cvtColor(pattern(64, 48), bgr, cv::COLOR_BGRA2BGR);
     Bytes png = encode(".png", bgr), jpg = encode(".jpg", bgr);
-    TempDir dir;
+    engine::test::TempFolder dir;
     struct Case {
         const char* name;
         Bytes bytes;
@@ -146,7 +141,7 @@ TEST(ImageFile, DamagedFilesAreClearErrors) {
         {"empty.jpg", Bytes{}, "not a PNG or JPEG image"},
     };
     for (auto& c : cases) {
-        std::string path = dir.write(c.name, c.bytes);
+        std::string path = write(dir, c.name, c.bytes);
         DecodedImage got;
         std::string error;
         EXPECT_FALSE(engine::media::readImageFile(path, PixelLayout::Bgr, got, error)) << c.name;
@@ -156,11 +151,11 @@ TEST(ImageFile, DamagedFilesAreClearErrors) {
     }
     DecodedImage got;
     std::string error;
-    std::string missing = (dir.path / "none.png").string();
+    std::string missing = (dir / "none.png").string();
     EXPECT_FALSE(engine::media::readImageFile(missing, PixelLayout::Grey, got, error));
     EXPECT_EQ(error, "cannot read the image " + missing + " (missing or unreadable)");
     // The whole file reads as the buffer does.
-    std::string good = dir.write("good.png", png);
+    std::string good = write(dir, "good.png", png);
     ASSERT_TRUE(engine::media::readImageFile(good, PixelLayout::Bgr, got, error)) << error;
     expectSame(bgr, asMat(got), "file");
 }
