@@ -46,14 +46,14 @@ TEST_F(DemoUi, ButtonsAndTogglesDriveTheBoundTexts) {
     ASSERT_NE(text("Score"), nullptr);
     EXPECT_EQ(text("Score")->text, "Score : 0");
     EXPECT_EQ(text("Status")->text, "Prêt");
-    click({540, 960 + 480}); // "+1"
-    click({540, 960 + 480});
+    click({540 + 120, 960 - 648}); // "+1"
+    click({540 + 120, 960 - 648});
     EXPECT_EQ(text("Score")->text, "Score : 2");
     EXPECT_EQ(text("Progress Label")->text, "Progression : 20");
-    click({540, 960 + 360}); // the sound toggle, on at start
+    click({540 + 270, 960 - 648}); // the sound toggle, on at start
     EXPECT_EQ(text("Status")->text, "Son coupé");
     EXPECT_FLOAT_EQ(text("Label")->color.a, 0.6f);
-    click({540, 960 + 360});
+    click({540 + 270, 960 - 648});
     EXPECT_EQ(text("Status")->text, "Son activé");
     EXPECT_EQ(log.errorCount(), 0u);
 }
