@@ -1,6 +1,9 @@
 #include "ar/TargetController.h"
+#include "ar/TargetCard.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/ar/ImageTargetBehaviour.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/events/GameEvent.h"
 #include "framework/variables/BoolVariable.h"
@@ -8,6 +11,7 @@
 #include "framework/variables/IntVariable.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
+#include "missions/RoomData.h"
 #include "speech/SpeechGlobalManager.h"
 #include "tests/support/TestWorld.h"
 
@@ -322,6 +326,96 @@ TEST_F(Targets, AMissingMissionManagerIsAWiringError) {
     EXPECT_TRUE(log.containsError("TargetController 'loose': m_MissionManager"));
     o->getComponent<ImageTargetBehaviour>()->setStatus(TrackableStatus::Tracked);
     EXPECT_TRUE(log.containsError("TargetController 'loose': found"));
+}
+
+// The AR view's card of one target kind: the picture of the mission room's target and
+// the target's state, whichever room the mission is in.
+class Cards : public Targets {
+protected:
+    game::RoomData* room(const std::string& id, game::DenumVariable* roomId) {
+        auto* r = asset<game::RoomData>(id);
+        r->roomId = roomId;
+        r->tool_01_Target = world.assets().create<Sprite>(id + ".tool1", id + ".tool1", 8, 8);
+        return r;
+    }
+    game::TargetCard* card(TargetType type, std::vector<game::RoomData*> rooms) {
+        World::Batch batch(world);
+        auto* o = world.createObject("card");
+        frame = o->addComponent<Image>();
+        auto* p = world.createObject("picture", &o->transform());
+        picture = p->addComponent<Image>();
+        stateText = o->addComponent<Text>();
+        auto* c = o->addComponent<game::TargetCard>();
+        c->m_MissionManager = manager;
+        c->rooms = std::move(rooms);
+        c->type = type;
+        c->picture = picture;
+        c->frame = frame;
+        c->stateText = stateText;
+        return c;
+    }
+    Image *frame = nullptr, *picture = nullptr;
+    Text* stateText = nullptr;
+};
+
+TEST_F(Cards, ACardShowsItsRoomTargetNotSeenThenTrackedThenSeen) {
+    game::RoomData* red = room("red-room", redRoom);
+    game::RoomData* blue = room("blue-room", blueRoom);
+    Target redTool = make("red_tool1", TargetType::TOOL_01, redRoom);
+    Target blueTool = make("blue_tool1", TargetType::TOOL_01, blueRoom);
+    Target redGame = make("red_game", TargetType::GAME, redRoom);
+    game::TargetCard* c = card(TargetType::TOOL_01, {blue, red});
+    selectMission();
+    frames(1);
+    using State = game::TargetCard::State;
+    EXPECT_EQ(c->state(), State::NotSeen);
+    EXPECT_EQ(picture->sprite, red->tool_01_Target);
+    EXPECT_FLOAT_EQ(picture->color.a, c->notSeenAlpha);
+    EXPECT_EQ(stateText->text, "");
+
+    find(blueTool); // another room's target lights nothing
+    frames(1);
+    EXPECT_EQ(c->state(), State::NotSeen);
+    blueTool.trackable->setStatus(TrackableStatus::NoPose);
+    // Tracked before the mission started: lit, but not counted as seen.
+    find(redTool);
+    frames(1);
+    EXPECT_EQ(c->state(), State::Tracked);
+    EXPECT_EQ(frame->color, c->trackedColor);
+    EXPECT_EQ(stateText->text, "vue");
+    EXPECT_FLOAT_EQ(picture->color.a, 1.0f);
+    redTool.trackable->setStatus(TrackableStatus::NoPose);
+    frames(1);
+    EXPECT_EQ(c->state(), State::NotSeen);
+
+    mission->missionStarted = true; // its start target was scanned
+    find(redTool);
+    redTool.trackable->setStatus(TrackableStatus::NoPose);
+    frames(1);
+    EXPECT_EQ(c->state(), State::Seen);
+    EXPECT_EQ(frame->color, c->seenColor);
+    EXPECT_EQ(stateText->text, "déjà vue");
+    find(redGame); // another kind of target leaves the card as it was
+    frames(1);
+    EXPECT_EQ(c->state(), State::Seen);
+
+    // The next mission is in the other room: its picture, nothing seen there yet.
+    manager->currentMissionData = elsewhere;
+    frames(1);
+    EXPECT_EQ(picture->sprite, blue->tool_01_Target);
+    EXPECT_EQ(c->state(), State::NotSeen);
+    EXPECT_EQ(log.errorCount(), 0u);
+}
+
+TEST_F(Cards, ACardWithoutARoomPictureOrManagerDrawsNoPicture) {
+    game::TargetCard* c = card(TargetType::GAME, {room("red-room", redRoom)});
+    frames(1);
+    EXPECT_EQ(picture->sprite, nullptr); // the room has no game picture
+    EXPECT_FALSE(picture->enabled());
+    c->m_MissionManager = nullptr;
+    log.clear();
+    frames(3);
+    EXPECT_EQ(log.errorCount(), 1u); // one wiring error, not one a frame
 }
 
 } // namespace
