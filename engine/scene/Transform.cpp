@@ -75,8 +75,16 @@ void Transform::removeChild(Transform* child) {
     if (i + 1 == children_.size()) {
         children_.pop_back();
     } else if (i < children_.size() && children_[i] == child) {
-        children_[i] = nullptr;
-        ++childHoles_;
+        if (owner_.world().removingInBulk()) {
+            children_[i] = nullptr;
+            ++childHoles_;
+        } else {
+            // One at a time the list closes at once, as code walking it expects.
+            children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+            for (size_t j = i; j < children_.size(); ++j)
+                if (children_[j])
+                    children_[j]->indexInParent_ = j;
+        }
     }
     child->parent_ = nullptr;
 }

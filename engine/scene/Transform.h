@@ -111,9 +111,10 @@ private:
         return *this;
     }
     void refresh() const;
-    // Child list upkeep, keeping each child's index in its parent. A removed child
-    // leaves a hole that the next read of the list closes, so that taking many
-    // children away costs one pass.
+    // Child list upkeep, keeping each child's index in its parent. While the world
+    // takes many objects away at once (World::removingInBulk) a removed child leaves a
+    // hole that the next read of the list closes, so that taking many children away
+    // costs one pass; otherwise the list closes at once.
     void appendChild(Transform* child);
     void removeChild(Transform* child);
     void compactChildren() const;

@@ -403,7 +403,7 @@ void World::detachRoot(SceneObject* o) {
         return;
     if (i + 1 == r.size()) {
         r.pop_back();
-    } else if (batchDepth_ > 0 || bulkDepth_ > 0) {
+    } else if (removingInBulk()) {
         r[i] = nullptr;
         ++s->rootHoles;
     } else {

@@ -146,6 +146,9 @@ public:
     void stepSeconds(double seconds);
     void setApplicationPaused(bool paused);
     void setApplicationFocus(bool focused);
+    // Inside a batch, an unload or the end-of-frame destroys: removed roots and children
+    // leave holes in their lists, closed when that work ends (see Scene::roots).
+    bool removingInBulk() const { return batchDepth_ > 0 || bulkDepth_ > 0; }
     // Bumped by every placement change; physics re-reads placements when it moved.
     uint64_t transformVersion() const { return transformVersion_; }
     void shutdown();
