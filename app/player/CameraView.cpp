@@ -99,7 +99,7 @@ std::vector<std::string> CameraView::status(engine::World& world) const {
     auto* source = CameraTrackingSource::find(world);
     if (!source)
         return {};
-    std::string line = "camera: " + source->spec().describe();
+    std::string line = "camera: " + source->feed().describe();
     if (source->ended())
         line += " (ended)";
     else if (!engine::ar::runtime(world).cameraActive())

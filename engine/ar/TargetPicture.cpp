@@ -275,20 +275,21 @@ TargetLabel targetLabel(const std::string& name) {
     return l;
 }
 
-std::string targetPicturePng(const TargetPictureSpec& spec, std::string& error) {
-    if (spec.width < 64 || spec.height < 64 || spec.width > 8192 || spec.height > 8192) {
-        error = "a target picture is 64 to 8192 pixels a side, not " + std::to_string(spec.width) +
-                "x" + std::to_string(spec.height);
+std::string targetPicturePng(const TargetPictureRequest& request, std::string& error) {
+    if (request.width < 64 || request.height < 64 || request.width > 8192 ||
+        request.height > 8192) {
+        error = "a target picture is 64 to 8192 pixels a side, not " +
+                std::to_string(request.width) + "x" + std::to_string(request.height);
         return {};
     }
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, spec.width, spec.height),
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, request.width, request.height),
         cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface.get()),
                                                                cairo_destroy);
     cairo_t* cr = context.get();
-    Seeded rnd(fnv1a(spec.name));
-    const int w = spec.width, h = spec.height;
+    Seeded rnd(fnv1a(request.name));
+    const int w = request.width, h = request.height;
 
     // Ground: a gradient between two unlike colours, soon covered.
     double a = rnd.range(0, 2 * kPi);
@@ -308,7 +309,7 @@ std::string targetPicturePng(const TargetPictureSpec& spec, std::string& error) 
     shapes(cr, rnd, w, h, static_cast<int>(150 * area), 0.035, 0.11);
     strokes(cr, rnd, w, h, static_cast<int>(70 * area));
     shapes(cr, rnd, w, h, static_cast<int>(420 * area), 0.008, 0.032);
-    label(cr, rnd, w, h, targetLabel(spec.name));
+    label(cr, rnd, w, h, targetLabel(request.name));
 
     cairo_surface_flush(surface.get());
     std::string png;

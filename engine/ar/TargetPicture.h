@@ -13,7 +13,7 @@
 
 namespace engine::ar {
 
-struct TargetPictureSpec {
+struct TargetPictureRequest {
     std::string name; // the target's name: seed and label
     int width = 640;  // pixels
     int height = 640;
@@ -21,7 +21,7 @@ struct TargetPictureSpec {
 
 // The picture as PNG bytes; empty with `error` set when cairo cannot make it (a size
 // below 64 or above 8192 pixels a side is refused).
-std::string targetPicturePng(const TargetPictureSpec& spec, std::string& error);
+std::string targetPicturePng(const TargetPictureRequest& request, std::string& error);
 
 // The label printed on the picture: {room, kind}; kind is empty for a name without "_".
 struct TargetLabel {

@@ -155,19 +155,19 @@ bool pictureJobs(const PackFiles& files, const std::string& manifest, std::vecto
 
 // The size to draw: an existing picture keeps its proportions, its longer side
 // becoming `side` pixels; a new one is square.
-TargetPictureSpec pictureSize(const PictureJob& job, int side) {
-    TargetPictureSpec spec{job.name, side, side};
+TargetPictureRequest pictureSize(const PictureJob& job, int side) {
+    TargetPictureRequest request{job.name, side, side};
     cairo_surface_t* old = cairo_image_surface_create_from_png(job.file.c_str());
     if (cairo_surface_status(old) == CAIRO_STATUS_SUCCESS) {
         double w = cairo_image_surface_get_width(old), h = cairo_image_surface_get_height(old);
         if (w > 0 && h > 0 && w != h) {
             double k = side / std::max(w, h);
-            spec.width = std::max(64, static_cast<int>(std::lround(w * k)));
-            spec.height = std::max(64, static_cast<int>(std::lround(h * k)));
+            request.width = std::max(64, static_cast<int>(std::lround(w * k)));
+            request.height = std::max(64, static_cast<int>(std::lround(h * k)));
         }
     }
     cairo_surface_destroy(old);
-    return spec;
+    return request;
 }
 
 int generate(const CommandArgs& args, const PackFiles& files,
@@ -184,14 +184,14 @@ int generate(const CommandArgs& args, const PackFiles& files,
     int failed = 0;
     for (auto& job : jobs) {
         std::string error;
-        TargetPictureSpec spec = pictureSize(job, side);
-        std::string png = targetPicturePng(spec, error);
+        TargetPictureRequest request = pictureSize(job, side);
+        std::string png = targetPicturePng(request, error);
         if (png.empty() || !writeWhole(job.file, png, error)) {
             *args.err << job.where << ": " << job.name << ": " << error << '\n';
             ++failed;
             continue;
         }
-        *args.out << job.file.string() << ": " << spec.width << "x" << spec.height << '\n';
+        *args.out << job.file.string() << ": " << request.width << "x" << request.height << '\n';
     }
     *args.out << jobs.size() - failed << " of " << jobs.size() << " target pictures drawn\n";
     return failed ? 1 : 0;

@@ -16,7 +16,7 @@ std::string checkCamera(const std::string& v) {
     if (v == "auto" || v == "none")
         return {};
     std::string error;
-    return parseCameraSpec(v, error) ? std::string() : error;
+    return parseCameraFeed(v, error) ? std::string() : error;
 }
 
 void applyCamera(Session& s, const std::string& v) {
@@ -26,7 +26,7 @@ void applyCamera(Session& s, const std::string& v) {
             log.warning("roomquest: --camera-fps is for a --camera video or folder; there is none");
         return;
     }
-    CameraSpec spec;
+    CameraFeed feed;
     if (v == "auto") {
         auto device = firstWorkingCamera();
         if (!device) {
@@ -34,15 +34,15 @@ void applyCamera(Session& s, const std::string& v) {
                      "come from the other sources");
             return;
         }
-        spec.device = *device;
+        feed.device = *device;
     } else {
         std::string error;
-        spec = *parseCameraSpec(v, error);
+        feed = *parseCameraFeed(v, error);
     }
     if (auto fps = s.args->option("--camera-fps"))
-        spec.rate = std::stod(*fps);
-    log.info(cat("roomquest: camera: the ", spec.describe(), " (opens when AR starts)"));
-    runtime(s.world).addSource(std::make_unique<CameraTrackingSource>(spec));
+        feed.rate = std::stod(*fps);
+    log.info(cat("roomquest: camera: the ", feed.describe(), " (opens when AR starts)"));
+    runtime(s.world).addSource(std::make_unique<CameraTrackingSource>(feed));
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -10,8 +10,8 @@ namespace fs = std::filesystem;
 
 namespace engine::ar::vision {
 
-CameraTrackingSource::CameraTrackingSource(CameraSpec spec, PipelineSettings settings)
-    : spec_(std::move(spec)), pipeline_(settings) {}
+CameraTrackingSource::CameraTrackingSource(CameraFeed feed, PipelineSettings settings)
+    : feed_(std::move(feed)), pipeline_(settings) {}
 
 CameraTrackingSource::~CameraTrackingSource() = default;
 
@@ -20,7 +20,7 @@ CameraTrackingSource* CameraTrackingSource::find(World& world) {
 }
 
 bool CameraTrackingSource::open(TrackingSink& sink, std::string& error) {
-    input_ = makeFrameInput(spec_);
+    input_ = makeFrameInput(feed_);
     if (!input_->open(error)) {
         input_.reset();
         return false;
@@ -28,7 +28,7 @@ bool CameraTrackingSource::open(TrackingSink& sink, std::string& error) {
     time_ = 0;
     ended_ = false;
     picture_ = {};
-    sink.world().log().info(cat("AR camera: looking at the ", spec_.describe()));
+    sink.world().log().info(cat("AR camera: looking at the ", feed_.describe()));
     return true;
 }
 

@@ -27,7 +27,7 @@ namespace engine::ar::vision {
 
 class CameraTrackingSource : public TrackingSource {
 public:
-    explicit CameraTrackingSource(CameraSpec spec, PipelineSettings settings = {});
+    explicit CameraTrackingSource(CameraFeed feed, PipelineSettings settings = {});
     ~CameraTrackingSource() override;
 
     // The world's camera source, when one was added.
@@ -38,7 +38,7 @@ public:
     void close() override;
     void update(TrackingSink& sink, float dt) override;
 
-    const CameraSpec& spec() const { return spec_; }
+    const CameraFeed& feed() const { return feed_; }
     // The last picture taken (empty before the first and after the input ended).
     const FrameImage& picture() const { return picture_; }
     struct Seen {
@@ -55,7 +55,7 @@ private:
     void syncTargets(TrackingSink& sink);
     void reportAll(TrackingSink& sink);
 
-    CameraSpec spec_;
+    CameraFeed feed_;
     VisionPipeline pipeline_;
     std::unique_ptr<FrameInput> input_;
     double time_ = 0;

@@ -299,7 +299,7 @@ private:
 
 } // namespace
 
-std::string CameraSpec::describe() const {
+std::string CameraFeed::describe() const {
     switch (kind) {
     case Kind::Device:
         return cat("camera /dev/video", device);
@@ -311,8 +311,8 @@ std::string CameraSpec::describe() const {
     return {};
 }
 
-std::optional<CameraSpec> parseCameraSpec(const std::string& text, std::string& error) {
-    CameraSpec spec;
+std::optional<CameraFeed> parseCameraFeed(const std::string& text, std::string& error) {
+    CameraFeed feed;
     if (text.empty()) {
         error = "give a camera number, a video file or a folder of pictures";
         return std::nullopt;
@@ -322,23 +322,23 @@ std::optional<CameraSpec> parseCameraSpec(const std::string& text, std::string& 
             error = cat("no camera device has the number ", text);
             return std::nullopt;
         }
-        spec.device = std::stoi(text);
-        return spec;
+        feed.device = std::stoi(text);
+        return feed;
     }
     std::error_code ec;
-    spec.kind = fs::is_directory(text, ec) ? CameraSpec::Kind::Folder : CameraSpec::Kind::Video;
-    spec.path = text;
-    return spec;
+    feed.kind = fs::is_directory(text, ec) ? CameraFeed::Kind::Folder : CameraFeed::Kind::Video;
+    feed.path = text;
+    return feed;
 }
 
-std::unique_ptr<FrameInput> makeFrameInput(const CameraSpec& spec) {
-    switch (spec.kind) {
-    case CameraSpec::Kind::Device:
-        return std::make_unique<DeviceInput>(spec.device);
-    case CameraSpec::Kind::Video:
-        return std::make_unique<VideoInput>(spec.path, spec.rate);
-    case CameraSpec::Kind::Folder:
-        return std::make_unique<FolderInput>(spec.path, spec.rate);
+std::unique_ptr<FrameInput> makeFrameInput(const CameraFeed& feed) {
+    switch (feed.kind) {
+    case CameraFeed::Kind::Device:
+        return std::make_unique<DeviceInput>(feed.device);
+    case CameraFeed::Kind::Video:
+        return std::make_unique<VideoInput>(feed.path, feed.rate);
+    case CameraFeed::Kind::Folder:
+        return std::make_unique<FolderInput>(feed.path, feed.rate);
     }
     return nullptr;
 }

@@ -22,7 +22,7 @@
 
 namespace engine::ar::vision {
 
-struct CameraSpec {
+struct CameraFeed {
     enum class Kind { Device, Video, Folder };
     Kind kind = Kind::Device;
     int device = 0;
@@ -34,7 +34,7 @@ struct CameraSpec {
 
 // "N" is a camera device, the name of a folder a folder, anything else a video file.
 // Empty with the reason for a text that is none of them.
-std::optional<CameraSpec> parseCameraSpec(const std::string& text, std::string& error);
+std::optional<CameraFeed> parseCameraFeed(const std::string& text, std::string& error);
 
 enum class FrameResult { New, Same, Ended };
 
@@ -55,7 +55,7 @@ protected:
     std::string warning_;
 };
 
-std::unique_ptr<FrameInput> makeFrameInput(const CameraSpec& spec);
+std::unique_ptr<FrameInput> makeFrameInput(const CameraFeed& feed);
 
 // The first camera device, of /dev/video0 ... /dev/video9, that opens and gives a
 // picture; nothing when none does.

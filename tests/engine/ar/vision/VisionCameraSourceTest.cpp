@@ -72,8 +72,8 @@ protected:
     }
 
     // Initialised with the camera source; false (and the reason) when it failed.
-    bool start(CameraSpec spec, std::string* reason = nullptr) {
-        rt().addSource(std::make_unique<CameraTrackingSource>(spec));
+    bool start(CameraFeed feed, std::string* reason = nullptr) {
+        rt().addSource(std::make_unique<CameraTrackingSource>(feed));
         std::string failure;
         rt().initialisationError.add([&](std::string r) { failure = r; });
         rt().initialise();
@@ -101,8 +101,8 @@ TEST_F(CameraSource, AFolderPlaysOnTheWorldsClockAndItsEndLosesEveryTarget) {
         frames_.push_back({a});
     for (int i = 0; i < 4; ++i)
         frames_.push_back({a, b});
-    CameraSpec spec{.kind = CameraSpec::Kind::Folder, .path = writeFrames(frames_), .rate = 10};
-    ASSERT_TRUE(start(spec));
+    CameraFeed feed{.kind = CameraFeed::Kind::Folder, .path = writeFrames(frames_), .rate = 10};
+    ASSERT_TRUE(start(feed));
 
     advance(0.25); // the empty frames
     EXPECT_TRUE(journal.empty());
@@ -140,7 +140,7 @@ TEST_F(CameraSource, AnUnreadableTargetImageIsAnErrorAndTheOthersAreFound) {
     writeTargets("a");
     std::string dir =
         writeFrames(std::vector(4, std::vector{test::Placement{.target = 1, .area = 0.25}}));
-    ASSERT_TRUE(start({.kind = CameraSpec::Kind::Folder, .path = dir}));
+    ASSERT_TRUE(start({.kind = CameraFeed::Kind::Folder, .path = dir}));
     frames(3);
     EXPECT_TRUE(log.contains("target 'a': cannot read the image"))
         << ::testing::PrintToString(log.texts());
@@ -154,7 +154,7 @@ TEST_F(CameraSource, AWeakTargetImageIsAWarning) {
     writeTargets("", "a");
     std::string dir =
         writeFrames(std::vector(4, std::vector{test::Placement{.target = 1, .area = 0.25}}));
-    ASSERT_TRUE(start({.kind = CameraSpec::Kind::Folder, .path = dir}));
+    ASSERT_TRUE(start({.kind = CameraFeed::Kind::Folder, .path = dir}));
     frames(3);
     EXPECT_TRUE(log.contains("target 'a' (")) << ::testing::PrintToString(log.texts());
     EXPECT_TRUE(log.contains("features; the camera will hardly find it"))
@@ -167,27 +167,27 @@ TEST_F(CameraSource, AnInputThatCannotOpenFailsTheInitialisationWithTheReason) {
     std::filesystem::create_directories(files.root / "empty");
     files.write("garbage.mp4", "this is not a video");
     struct Case {
-        CameraSpec spec;
+        CameraFeed feed;
         const char* reason;
     };
     const Case cases[] = {
-        {{.kind = CameraSpec::Kind::Device, .device = 63, .path = {}},
+        {{.kind = CameraFeed::Kind::Device, .device = 63, .path = {}},
          "no camera: there is no camera device 63"},
-        {{.kind = CameraSpec::Kind::Video, .path = (files.root / "none.mp4").string()},
+        {{.kind = CameraFeed::Kind::Video, .path = (files.root / "none.mp4").string()},
          "no video file"},
-        {{.kind = CameraSpec::Kind::Video, .path = (files.folder() / "garbage.mp4").string()},
+        {{.kind = CameraFeed::Kind::Video, .path = (files.folder() / "garbage.mp4").string()},
          "cannot be read"},
-        {{.kind = CameraSpec::Kind::Folder, .path = (files.root / "empty").string()},
+        {{.kind = CameraFeed::Kind::Folder, .path = (files.root / "empty").string()},
          "holds no picture files"},
     };
     for (const Case& c : cases) {
-        auto source = makeFrameInput(c.spec);
+        auto source = makeFrameInput(c.feed);
         std::string error;
         EXPECT_FALSE(source->open(error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     std::string reason;
-    EXPECT_FALSE(start(cases[0].spec, &reason));
+    EXPECT_FALSE(start(cases[0].feed, &reason));
     EXPECT_NE(reason.find("tracking source 'camera' could not open: no camera"), std::string::npos)
         << reason;
 }
@@ -206,7 +206,7 @@ TEST_F(CameraSource, AVideoFollowsTheClockAndItsEndIsAWarning) {
             writer.write(cv::Mat(480, 640, CV_8UC3, f.image.pixels.data()));
         }
     }
-    ASSERT_TRUE(start({.kind = CameraSpec::Kind::Video, .path = path}));
+    ASSERT_TRUE(start({.kind = CameraFeed::Kind::Video, .path = path}));
     advance(0.15); // frames 0-2 at 20 a second
     EXPECT_TRUE(journal.empty());
     advance(0.2);
@@ -219,16 +219,16 @@ TEST_F(CameraSource, AVideoFollowsTheClockAndItsEndIsAWarning) {
 
 TEST(CameraSpecText, NumbersAreDevicesFoldersFoldersAndTheRestVideos) {
     std::string error;
-    auto device = parseCameraSpec("2", error);
+    auto device = parseCameraFeed("2", error);
     ASSERT_TRUE(device);
-    EXPECT_EQ(device->kind, CameraSpec::Kind::Device);
+    EXPECT_EQ(device->kind, CameraFeed::Kind::Device);
     EXPECT_EQ(device->device, 2);
-    auto folder = parseCameraSpec(std::filesystem::temp_directory_path().string(), error);
+    auto folder = parseCameraFeed(std::filesystem::temp_directory_path().string(), error);
     ASSERT_TRUE(folder);
-    EXPECT_EQ(folder->kind, CameraSpec::Kind::Folder);
-    EXPECT_EQ(parseCameraSpec("clip.mp4", error)->kind, CameraSpec::Kind::Video);
-    EXPECT_FALSE(parseCameraSpec("", error));
-    EXPECT_FALSE(parseCameraSpec("12345", error));
+    EXPECT_EQ(folder->kind, CameraFeed::Kind::Folder);
+    EXPECT_EQ(parseCameraFeed("clip.mp4", error)->kind, CameraFeed::Kind::Video);
+    EXPECT_FALSE(parseCameraFeed("", error));
+    EXPECT_FALSE(parseCameraFeed("12345", error));
     EXPECT_NE(error.find("12345"), std::string::npos);
 }
 
