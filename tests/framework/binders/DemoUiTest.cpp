@@ -25,6 +25,21 @@ struct DemoUi : test::TestWorld {
         SceneObject* o = world.find(name);
         return o ? o->getComponent<Text>() : nullptr;
     }
+    // The demo's experience scene on a tablet screen, the developer widgets' overlay
+    // shown (F3).
+    void openWithOverlay() {
+        world.input().setScreenSize(1080, 1920);
+        std::vector<content::LoadError> errors;
+        pack = content::Pack::load(world, demoPack(), errors);
+        ASSERT_TRUE(pack) << (errors.empty() ? "no pack" : errors.front().text());
+        pack->start(world);
+        world.scenes().loadScene(1);
+        frames(2);
+        world.input().keyDown(KeyCode::F3);
+        world.step();
+        world.input().keyUp(KeyCode::F3);
+        world.step();
+    }
     void click(Vec2 p) {
         world.input().pointerDown(p);
         world.step();
@@ -34,17 +49,7 @@ struct DemoUi : test::TestWorld {
 };
 
 TEST_F(DemoUi, ButtonsAndTogglesDriveTheBoundTexts) {
-    world.input().setScreenSize(1080, 1920);
-    std::vector<content::LoadError> errors;
-    pack = content::Pack::load(world, demoPack(), errors);
-    ASSERT_TRUE(pack) << (errors.empty() ? "no pack" : errors.front().text());
-    pack->start(world);
-    world.scenes().loadScene(1);
-    frames(2);
-    world.input().keyDown(KeyCode::F3); // the developer widgets' overlay
-    world.step();
-    world.input().keyUp(KeyCode::F3);
-    world.step();
+    ASSERT_NO_FATAL_FAILURE(openWithOverlay());
     ASSERT_NE(text("Score"), nullptr);
     EXPECT_EQ(text("Score")->text, "Score : 0");
     EXPECT_EQ(text("Status")->text, "Prêt");
@@ -63,17 +68,7 @@ TEST_F(DemoUi, ButtonsAndTogglesDriveTheBoundTexts) {
 // The developer widgets' overlay lies over the mission screen: no widget of it may
 // cover another one, the room header or the AR view.
 TEST_F(DemoUi, TheDeveloperOverlayCoversNothing) {
-    world.input().setScreenSize(1080, 1920);
-    std::vector<content::LoadError> errors;
-    pack = content::Pack::load(world, demoPack(), errors);
-    ASSERT_TRUE(pack) << (errors.empty() ? "no pack" : errors.front().text());
-    pack->start(world);
-    world.scenes().loadScene(1);
-    frames(2);
-    world.input().keyDown(KeyCode::F3);
-    world.step();
-    world.input().keyUp(KeyCode::F3);
-    world.step();
+    ASSERT_NO_FATAL_FAILURE(openWithOverlay());
     struct Box {
         std::string name;
         float x0, y0, x1, y1;
