@@ -241,7 +241,10 @@ bool Animator::fireEvents(int state, double lo, double hi, bool includeLo) {
     for (const AnimationEvent& e : events) {
         double p = e.time / length;
         double times = pointsUpTo(hi, p, s.loop, false) - pointsUpTo(lo, p, s.loop, includeLo);
-        // A huge frame on a short looping state would call it without end.
+        // A huge frame on a short looping state would call it without end; a count that is
+        // not a number (an event on a state of no length) calls nothing.
+        if (!(times >= 1.0))
+            continue;
         int count = static_cast<int>(std::min(times, 16.0));
         for (int k = 0; k < count; ++k) {
             std::vector<Ref<Component>> receivers;
@@ -272,9 +275,10 @@ bool Animator::conditionHolds(const AnimatorController::ResolvedCondition& c) co
     case AnimatorConditionMode::Less:
         return value < c.threshold;
     case AnimatorConditionMode::Equals:
-        return v.i == static_cast<int>(std::lround(c.threshold));
+        // Compared as doubles: a threshold beyond int's range equals no int.
+        return static_cast<double>(v.i) == std::round(c.threshold);
     case AnimatorConditionMode::NotEqual:
-        return v.i != static_cast<int>(std::lround(c.threshold));
+        return static_cast<double>(v.i) != std::round(c.threshold);
     }
     return false;
 }

@@ -144,6 +144,38 @@ TEST_F(AnimatorTest, TriggerFiresItsTransitionOnceAndIsConsumed) {
     EXPECT_NEAR(a->normalizedTime(), 2.0, 1e-6);
 }
 
+// An int compared with Equals / NotEqual meets the threshold rounded, and a threshold far
+// beyond int's range equals no int (it once wrapped to 0 and matched a 0 parameter).
+TEST_F(AnimatorTest, IntConditionsMeetTheirRoundedThresholdAndNoIntMeetsAHugeOne) {
+    struct Case {
+        AnimatorConditionMode mode;
+        float threshold;
+        int value;
+        bool moves;
+    };
+    const Case cases[] = {
+        {AnimatorConditionMode::Equals, 2.4f, 2, true},
+        {AnimatorConditionMode::Equals, 2.6f, 2, false},
+        {AnimatorConditionMode::Equals, 3e38f, 0, false},
+        {AnimatorConditionMode::Equals, -3e38f, 0, false},
+        {AnimatorConditionMode::NotEqual, 3e38f, 0, true},
+        {AnimatorConditionMode::NotEqual, 2.0f, 2, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        auto* g = graph("int" + std::to_string(n++));
+        g->addParameter("N", AnimatorParameterType::Int);
+        g->addState("A", 1.0f, true);
+        g->addState("B", 1.0f);
+        g->addTransition("A", "B").conditions.push_back({"N", c.mode, c.threshold});
+        Animator* a = animator(g);
+        a->setInteger("N", c.value);
+        frames(2);
+        EXPECT_EQ(a->currentStateInfo().name, c.moves ? "B" : "A");
+    }
+}
+
 TEST_F(AnimatorTest, AnyStateTransitionsComeFirstAndMayReenterTheirTarget) {
     auto* g = abc();
     g->addParameter("Reset", AnimatorParameterType::Trigger);
