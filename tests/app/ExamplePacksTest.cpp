@@ -38,21 +38,48 @@ TEST(ExamplePacks, EachChecksCleanAndPlaysItsScripts) {
     EXPECT_GE(packs, 1);
 }
 
+// The steps of a pack's script.
+nlohmann::json readScript(const std::string& file) {
+    nlohmann::json script;
+    std::ifstream(file) >> script;
+    EXPECT_TRUE(script.is_array()) << file;
+    return script;
+}
+
+// The step of `steps` at time `at`.
+nlohmann::json& stepAt(nlohmann::json& steps, double at) {
+    for (auto& step : steps)
+        if (step.value("at", -1.0) == at)
+            return step;
+    ADD_FAILURE() << "no step at " << at;
+    return steps.front();
+}
+
+// Plays `steps` on `pack` and expects the run to fail on the expectation that holds
+// `expectation` (a line missing, or a line that must not be there).
+void expectScriptFails(const std::string& pack, const nlohmann::json& steps,
+                       const std::string& expectation, const std::string& what) {
+    engine::test::TempFolder folder;
+    const auto file = folder / "wrong.json";
+    std::ofstream(file) << steps.dump(1);
+    std::ostringstream out, err;
+    EXPECT_EQ(engine::content::runCommandLine({"run", pack, "--script", file.string()}, out, err),
+              1)
+        << what;
+    const std::string log = out.str();
+    const bool failedOnIt =
+        log.find("ERROR script: expectLog: no line so far holds '" + expectation) !=
+            std::string::npos ||
+        log.find("ERROR script: expectLog: a line holds '" + expectation) != std::string::npos;
+    EXPECT_TRUE(failedOnIt) << what << "\n" << log;
+}
+
 // The mission-room script's expectations tell a play-through that went wrong: each
 // change below plays the mission otherwise, and the run must fail on the line that
 // the right play writes.
 TEST(ExamplePacks, MissionRoomScriptFailsWhenPlayedWrong) {
     const std::string pack = test::sourceDir() + "/content/examples/mission-room";
-    nlohmann::json script;
-    std::ifstream(pack + "/scripts/play.json") >> script;
-    ASSERT_TRUE(script.is_array());
-    auto stepAt = [](nlohmann::json& steps, double at) -> nlohmann::json& {
-        for (auto& step : steps)
-            if (step.value("at", -1.0) == at)
-                return step;
-        ADD_FAILURE() << "no step at " << at;
-        return steps.front();
-    };
+    const nlohmann::json script = readScript(pack + "/scripts/play.json");
     struct Case {
         const char* what;
         std::function<void(nlohmann::json&)> change;
@@ -70,21 +97,47 @@ TEST(ExamplePacks, MissionRoomScriptFailsWhenPlayedWrong) {
          [&](nlohmann::json& s) { stepAt(s, 2.0)["status"] = "lost"; },
          "speech panel: \"Vous avez 1 problème"},
     };
-    engine::test::TempFolder folder;
     for (const Case& c : cases) {
         nlohmann::json steps = script;
         c.change(steps);
-        const auto file = folder / "wrong.json";
-        std::ofstream(file) << steps.dump(1);
-        std::ostringstream out, err;
-        EXPECT_EQ(
-            engine::content::runCommandLine({"run", pack, "--script", file.string()}, out, err), 1)
-            << c.what;
-        EXPECT_NE(out.str().find(std::string("ERROR script: expectLog: no line so far holds '") +
-                                 c.missing),
-                  std::string::npos)
-            << c.what << "\n"
-            << out.str();
+        expectScriptFails(pack, steps, c.missing, c.what);
+    }
+}
+
+// Each board's script plays a move and expects what the player sees: played with a
+// wrong move instead, the run fails on that expectation.
+TEST(ExamplePacks, BoardScriptsFailOnAWrongMove) {
+    struct Case {
+        const char* pack;
+        const char* script;
+        const char* what;
+        std::function<void(nlohmann::json&)> change;
+        const char* expectation;
+    };
+    const Case cases[] = {
+        {"laser-board", "first_move.json", "the slide starts on the blue source, which is fixed",
+         [](nlohmann::json& s) {
+             for (auto& step : s)
+                 if (step.contains("position"))
+                     step["position"][0] = 156;
+         },
+         "Consigne': games/laser_mirror/hint enters 'Hidden'"},
+        {"circle-hop-board", "first_hop.json", "the tap half a second later, into the arc",
+         [](nlohmann::json& s) { stepAt(s, 1.0)["at"] = 1.5; }, "Trigger"},
+        {"colour-code-board", "first_row.json", "the fourth pawn dropped beside its cell",
+         [](nlohmann::json& s) {
+             stepAt(s, 2.4)["position"] = {585, 1500};
+             stepAt(s, 2.5)["position"] = {585, 1500};
+         },
+         "row 1: RED RED RED RED -> 2 1 2 1"},
+        {"turret-board", "win.json", "the first cannon fired too early",
+         [](nlohmann::json& s) { stepAt(s, 2.1)["at"] = 1.3; }, "target destroyed (1)"},
+    };
+    for (const Case& c : cases) {
+        const std::string pack = test::sourceDir() + "/content/examples/" + c.pack;
+        nlohmann::json steps = readScript(pack + "/scripts/" + c.script);
+        c.change(steps);
+        expectScriptFails(pack, steps, c.expectation, std::string(c.pack) + ": " + c.what);
     }
 }
 
