@@ -146,6 +146,23 @@ bool claimName(std::string_view table, const std::string& name, std::source_loca
     return true;
 }
 
+bool claimTypeName(std::type_index type, const std::string& name, std::source_location where) {
+    const TypeInfo* before = Registry::instance().find(type);
+    const bool nameTaken = std::any_of(claims().begin(), claims().end(), [&](const Claim& c) {
+        return c.table == "type" && c.name == name;
+    });
+    if (before && !nameTaken) {
+        clashes().push_back("type '" + name + "' (" + sourceFileName(where.file_name()) +
+                            ") is the C++ type registered before as '" + before->name + "' (" +
+                            before->source +
+                            "); the first name is kept (a second name that is meant is an "
+                            "alias: t.alias(\"" +
+                            name + "\"))");
+        return false;
+    }
+    return claimName("type", name, where);
+}
+
 std::vector<std::string> registrationClashes() {
     return clashes();
 }
@@ -157,8 +174,8 @@ void LoadContext::warningAt(const std::string& location, const std::string& mess
 TypeInfo& Registry::add(TypeInfo info) {
     for (auto& t : types_) {
         if (t->type == info.type || t->name == info.name) {
-            // A second registration replaces the first (a type registered twice is a
-            // programming error; keep the last so that behaviour is predictable).
+            // registerType claims the name and the C++ type first (claimTypeName), so
+            // this is reached only by a direct call, which replaces what was there.
             *t = std::move(info);
             return *t;
         }
@@ -168,15 +185,17 @@ TypeInfo& Registry::add(TypeInfo info) {
 }
 
 bool Registry::addEnum(std::type_index type, EnumInfo info, std::source_location where) {
-    if (!claimName("enum", info.name, where))
-        return false;
     info.source = sourceFileName(where.file_name());
     for (auto& [t, e] : enums_) {
-        if (t == type) {
-            e = std::move(info);
-            return true;
+        if (t == type && e.name != info.name) {
+            clashes().push_back("enum '" + info.name + "' (" + info.source +
+                                ") is the C++ enumeration registered before as '" + e.name + "' (" +
+                                e.source + "); the first name is kept");
+            return false;
         }
     }
+    if (!claimName("enum", info.name, where))
+        return false;
     enums_.emplace_back(type, std::move(info));
     return true;
 }
@@ -184,6 +203,9 @@ bool Registry::addEnum(std::type_index type, EnumInfo info, std::source_location
 const TypeInfo* Registry::find(std::string_view name) const {
     for (auto& t : types_)
         if (t->name == name)
+            return t.get();
+    for (auto& t : types_)
+        if (std::find(t->aliases.begin(), t->aliases.end(), name) != t->aliases.end())
             return t.get();
     return nullptr;
 }
@@ -979,6 +1001,8 @@ std::string typeSection(const TypeInfo& t) {
         bases += (bases.empty() ? "" : ", ") + reg.nameOf(b.type);
     if (!bases.empty())
         out += "; based on " + bases;
+    for (size_t i = 0; i < t.aliases.size(); ++i)
+        out += std::string(i ? ", `" : "; also written `") + t.aliases[i] + "`";
     out += "\n";
     std::shared_ptr<void> value = t.makeDefault ? t.makeDefault() : nullptr;
     std::string rows;

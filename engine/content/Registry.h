@@ -237,6 +237,8 @@ struct TypeInfo {
         fromFile;
     // The source file that registered the type ("games/reversi/oth_PawnManager.cpp").
     std::string source;
+    // Other names content may write for the type, declared with TypeBuilder::alias.
+    std::vector<std::string> aliases;
     // A default-made value, to show the fields' defaults; null for abstract types.
     std::function<std::shared_ptr<void>()> makeDefault;
 };
@@ -598,6 +600,12 @@ std::string typeReference(std::string_view name);
 // True when `name` was free in `table`.
 bool claimName(std::string_view table, const std::string& name,
                std::source_location where = std::source_location::current());
+// Claims a type's name as claimName does, and refuses (as a clash naming both files) a
+// second name for a C++ type registered before: content writing either name would get
+// the same type, and the first name would silently stop working. A second name that
+// is meant is an alias (TypeBuilder::alias).
+bool claimTypeName(std::type_index type, const std::string& name,
+                   std::source_location where = std::source_location::current());
 // "type 'PawnType' is registered twice: games/a.cpp and games/b.cpp", one per clash.
 std::vector<std::string> registrationClashes();
 // A source file as the project names it ("games/reversi/oth_PawnManager.cpp").
@@ -645,6 +653,14 @@ public:
                                 {},
                                 &detail::describe<M>,
                                 {}});
+        return *this;
+    }
+
+    // Another name content may write for this type (one kept for older packs...).
+    TypeBuilder& alias(std::string name,
+                       std::source_location where = std::source_location::current()) {
+        if (claimName("type", name, where))
+            info_.aliases.push_back(std::move(name));
         return *this;
     }
 
@@ -726,7 +742,7 @@ private:
 template <class T>
 bool registerType(std::string name, void (*body)(TypeBuilder<T>&),
                   std::source_location where = std::source_location::current()) {
-    if (!claimName("type", name, where)) {
+    if (!claimTypeName(typeid(T), name, where)) {
         // The first registration stays; the second one's body runs on nothing.
         TypeInfo ignored;
         TypeBuilder<T> builder(ignored);

@@ -34,6 +34,10 @@ struct Loud : Counter {
     std::string word;
 };
 
+// A type content knows by two names, the second kept for older packs.
+struct Renamed : Asset {};
+enum class Side { Left, Right };
+
 struct Probe : Component {
     Ref<SceneObject> other;
     Counter* counter = nullptr;
@@ -64,6 +68,10 @@ ROOMQUEST_REGISTER(Loud, "TestLoud") {
     t.base<Counter>();
     t.field("word", &Loud::word);
 }
+ROOMQUEST_REGISTER(Renamed, "TestRenamed") {
+    t.alias("TestOldName");
+}
+ROOMQUEST_REGISTER_ENUM(Side, "TestSide", {{"Left", Side::Left}, {"Right", Side::Right}});
 ROOMQUEST_REGISTER(Probe, "TestProbe") {
     t.field("other", &Probe::other);
     t.field("counter", &Probe::counter);
@@ -194,7 +202,8 @@ TEST(Registrations, NoNameOfTheBuildIsRegisteredTwice) {
     std::string all;
     for (auto& clash : registrationClashes())
         if (clash.find("TestSecond") == std::string::npos &&
-            clash.find("'TestCounter'") == std::string::npos)
+            clash.find("'TestCounter'") == std::string::npos &&
+            clash.find("TestAgain") == std::string::npos)
             all += clash + "\n";
     EXPECT_TRUE(all.empty()) << all;
 }
@@ -212,6 +221,30 @@ TEST(Registrations, ASecondRegistrationIsRefusedNamingBothFiles) {
                               "tests/engine/content/RegistryTest.cpp (the first one is kept)");
     EXPECT_NE(clashes[clashes.size() - 2].find("type 'TestCounter' is registered twice"),
               std::string::npos);
+}
+
+// One C++ type under a second name is refused unless it is declared as an alias: the
+// first name would otherwise stop finding it.
+TEST(Registrations, ASecondNameForOneCppTypeIsAClashUnlessItIsAnAlias) {
+    auto& reg = Registry::instance();
+    EXPECT_EQ(reg.find("TestOldName"), reg.find("TestRenamed"));
+    EXPECT_NE(typeReference("TestRenamed").find("asset; also written `TestOldName`"),
+              std::string::npos)
+        << typeReference("TestRenamed");
+
+    EXPECT_FALSE(registerType<Renamed>("TestAgain", nullptr));
+    EXPECT_EQ(reg.find("TestAgain"), nullptr);
+    EXPECT_EQ(reg.find(typeid(Renamed))->name, "TestRenamed");
+    EXPECT_EQ(registrationClashes().back(),
+              "type 'TestAgain' (tests/engine/content/RegistryTest.cpp) is the C++ type "
+              "registered before as 'TestRenamed' (tests/engine/content/RegistryTest.cpp); the "
+              "first name is kept (a second name that is meant is an alias: "
+              "t.alias(\"TestAgain\"))");
+
+    EXPECT_FALSE(registerEnum<Side>("TestAgainSide", {{"Left", Side::Left}}));
+    EXPECT_EQ(reg.findEnum("TestAgainSide"), nullptr);
+    EXPECT_EQ(reg.findEnum(typeid(Side))->name, "TestSide");
+    EXPECT_NE(registrationClashes().back().find("enum 'TestAgainSide'"), std::string::npos);
 }
 
 } // namespace
