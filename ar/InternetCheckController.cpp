@@ -3,12 +3,17 @@
 #include "engine/ar/ArCamera.h"
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/InitErrorHandler.h"
+#include "engine/content/CommandLine.h"
+#include "engine/content/Pack.h"
 #include "engine/content/Registry.h"
+#include "engine/content/Sources.h"
+#include "engine/content/Suggest.h"
 #include "engine/scene/World.h"
 #include "framework/states/AppStateManager.h"
 #include "framework/variables/DenumVariable.h"
 #include "framework/variables/WiringError.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace game {
@@ -20,6 +25,15 @@ engine::Ref<InternetCheckController> InternetCheckController::Instance;
 namespace {
 
 constexpr const char* kType = "InternetCheckController";
+
+// Empty when `name` is a dataset's name: a file name without folders (it may not lead
+// out of the dataset folder), else what is wrong with it.
+std::string dataSetNameProblem(const std::string& name) {
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." ||
+        name == "..")
+        return "dataSetName '" + name + "' is not a dataset's name (a file name without folders)";
+    return {};
+}
 
 bool isOnline(engine::NetworkReachability r) {
     return r == engine::NetworkReachability::ReachableViaCarrierDataNetwork ||
@@ -67,7 +81,7 @@ void InternetCheckController::onSceneLoaded(engine::Scene& scene, engine::LoadSc
     // The scene the app starts with is handled by start().
     if (scene.handle == startSceneHandle_)
         return;
-    if (scene.buildIndex == 2) {
+    if (scene.buildIndex == engine::ar::kArSceneBuildIndex) {
         StartARTracking();
     } else if (scene.buildIndex == 0) {
         ShowMessages();
@@ -137,12 +151,8 @@ void InternetCheckController::LoadDataSet() {
     auto& rt = engine::ar::runtime(world());
     tracker = &rt.imageTracker();
     dataSet = rt.createDataSet();
-    // A name, not a path: it may not lead out of the dataset folder.
-    if (dataSetName.empty() || dataSetName.find_first_of("/\\") != std::string::npos ||
-        dataSetName == "." || dataSetName == "..") {
-        logWiringError(*this, "InternetCheckController",
-                       "dataSetName '" + dataSetName +
-                           "' is not a dataset's name (a file name without folders)");
+    if (std::string problem = dataSetNameProblem(dataSetName); !problem.empty()) {
+        logWiringError(*this, "InternetCheckController", problem);
         return;
     }
     const std::string path = DataSetPath();
@@ -225,6 +235,62 @@ void InternetCheckController::Quit() {
         world().log().error(engine::cat(kType, " '", object().name(), "': Quit: ", e.what()));
     }
 }
+
+namespace {
+
+// What `roomquest check` adds: each connection controller's dataset is one of the
+// pack's, found now rather than when the AR scene loads it.
+void checkDataSetName(engine::World& world, const std::string& folder, const std::string&,
+                      engine::content::CheckFindings& found) {
+    namespace fs = std::filesystem;
+    const bool arScene = world.scenes().hasScene(engine::ar::kArSceneBuildIndex);
+    for (InternetCheckController* c : world.findObjectsOfType<InternetCheckController>(true)) {
+        const std::string source = engine::content::sourceOfComponent(*c);
+        const std::string where = source.empty() ? std::string() : source + "/dataSetName";
+        const std::string& name = c->dataSetName;
+        if (std::string problem = dataSetNameProblem(name); !problem.empty()) {
+            found.errors.push_back({where, problem});
+            continue;
+        }
+        const fs::path dir =
+            fs::path(world.device().streamingAssetsPath()) / engine::ar::kDataSetFolder;
+        std::error_code ec;
+        if (fs::is_regular_file(dir / (name + ".json"), ec))
+            continue;
+        // The default name of a pack without an AR scene is never loaded.
+        if (!arScene && name == InternetCheckController::kDataSetName)
+            continue;
+        std::vector<std::string> names;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".json")
+                names.push_back(it->path().stem().string());
+        std::sort(names.begin(), names.end());
+        std::string shown = dir.lexically_relative(fs::path(folder)).generic_string();
+        if (shown.empty() || shown.starts_with(".."))
+            shown = dir.generic_string();
+        std::string datasets;
+        for (auto& n : names)
+            datasets += (datasets.empty() ? "" : ", ") + n;
+        if (std::string near = engine::content::closestName(name, names); !near.empty())
+            datasets += "; did you mean '" + near + "'?";
+        std::string text =
+            "InternetCheckController '" + c->object().name() + "': dataSetName '" + name + "'" +
+            (name == InternetCheckController::kDataSetName ? " (the default)" : "") +
+            " names no dataset of this pack: there is no " + shown + "/" + name + ".json" +
+            (names.empty() ? " and no dataset at all" : " (the datasets: " + datasets + ")");
+        if (arScene)
+            found.errors.push_back({where, text + "; the AR scene would load nothing"});
+        else
+            found.warnings.push_back(
+                {where, text + " (no AR scene loads it yet: the build has no scene " +
+                            std::to_string(engine::ar::kArSceneBuildIndex) + ")"});
+    }
+}
+
+[[maybe_unused]] const bool checked = engine::content::registerPackCheck(
+    {.name = "connection controller's dataset", .scene = checkDataSetName});
+
+} // namespace
 
 ROOMQUEST_REGISTER(game::InternetCheckController, "InternetCheckController") {
     using C = game::InternetCheckController;

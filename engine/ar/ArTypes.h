@@ -40,5 +40,8 @@ std::optional<TrackableStatus> statusFromName(std::string_view name);
 
 // The folder of the streaming-assets path that holds our datasets.
 inline constexpr std::string_view kDataSetFolder = "ImageTargets";
+// The build index of the AR scene: the app's connection controller starts tracking
+// (and loads its dataset) when the scene of this index has loaded.
+inline constexpr int kArSceneBuildIndex = 2;
 
 } // namespace engine::ar

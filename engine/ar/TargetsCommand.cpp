@@ -336,7 +336,7 @@ int targets(const CommandArgs& args) {
 
 // What `roomquest check` adds: the rating of every dataset target, as warnings placed
 // at their manifest.
-void checkTargets(World&, const std::string& folder, std::vector<content::LoadError>& warnings) {
+void checkTargets(World&, const std::string& folder, content::CheckFindings& found) {
     PackFiles files(folder);
     std::vector<std::string> manifests;
     std::vector<PackTarget> targets;
@@ -348,7 +348,7 @@ void checkTargets(World&, const std::string& folder, std::vector<content::LoadEr
     auto ratings = rate(targets);
     for (size_t i = 0; i < targets.size(); ++i)
         if (!ratings[i].good())
-            warnings.push_back(
+            found.warnings.push_back(
                 {targets[i].manifest, cat(ratings[i].name, ": ", describeRating(ratings[i]),
                                           " (roomquest targets rates and prints them)")});
 }

@@ -81,14 +81,26 @@ struct OptionEntry {
 
 struct LoadError;
 
+// What a further look at a pack finds: errors fail `roomquest check`, warnings (what
+// loads but is most likely a mistake) are listed apart. Each is placed relative to the
+// pack's folder, or at a place that begins with it (a source, see Sources.h).
+struct CheckFindings {
+    std::vector<LoadError>& errors;
+    std::vector<LoadError>& warnings;
+};
+
 // A further look at a pack that `roomquest check` loaded without errors (a printed
-// target a camera will hardly find...). What it finds joins the check's warnings, each
-// placed relative to the pack's folder; warnings do not fail the check. `folder` is the
-// pack's folder as given on the command line.
+// target a camera will hardly find, a reference that only play would follow...).
+// `folder` is the pack's folder as given on the command line.
 struct PackCheckEntry {
     std::string name;
-    std::function<void(World& world, const std::string& folder, std::vector<LoadError>& warnings)>
-        run;
+    // On the world the pack loaded into: its assets are there, no scene is loaded.
+    std::function<void(World& world, const std::string& folder, CheckFindings& found)> run = {};
+    // On each scene's own world once check started it (awake, enabled, the first
+    // frames without input), with what the scene made and what it loaded.
+    std::function<void(World& world, const std::string& folder, const std::string& scene,
+                       CheckFindings& found)>
+        scene = {};
 };
 
 // A name registered twice is refused and reported (see claimName in Registry.h).

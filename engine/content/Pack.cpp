@@ -3,6 +3,7 @@
 #include "engine/content/JsonNode.h"
 #include "engine/content/PackFiles.h"
 #include "engine/content/Sources.h"
+#include "engine/content/Suggest.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/World.h"
@@ -64,38 +65,13 @@ std::string join(const std::vector<std::string>& names) {
     return s;
 }
 
-size_t editDistance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diag = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t up = row[j];
-            bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                        std::tolower(static_cast<unsigned char>(b[j - 1]));
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (same ? 0 : 1)});
-            diag = up;
-        }
-    }
-    return row[b.size()];
-}
-
 // "unknown type 'IntVarable' (did you mean 'IntVariable'?)"
 std::string unknownType(const std::string& name, Kind kind) {
-    std::string best;
-    size_t bestDistance = std::max<size_t>(3, name.size() / 3) + 1;
-    for (const TypeInfo* t : Registry::instance().all()) {
-        if (t->kind != kind)
-            continue;
-        size_t d = editDistance(name, t->name);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = t->name;
-        }
-    }
-    return "unknown type '" + name + "'" + (best.empty() ? "" : " (did you mean '" + best + "'?)");
+    std::vector<std::string> names;
+    for (const TypeInfo* t : Registry::instance().all())
+        if (t->kind == kind)
+            names.push_back(t->name);
+    return "unknown type '" + name + "'" + didYouMean(name, names);
 }
 
 void checkMembers(const Node& n, LoadContext& ctx, std::initializer_list<const char*> allowed,

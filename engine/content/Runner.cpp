@@ -27,9 +27,12 @@ std::string counted(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// A problem of the pack, its place relative to the pack's folder.
+// A problem of the pack, its place relative to the pack's folder (a place that is a
+// source of the pack's objects begins with the folder already).
 std::string packLine(const std::string& pack, const LoadError& e) {
-    return (e.where.empty() || e.where == pack ? "" : packPrefix(pack) + "/") + e.text();
+    const std::string prefix = packPrefix(pack) + "/";
+    return (e.where.empty() || e.where == pack || e.where.starts_with(prefix) ? "" : prefix) +
+           e.text();
 }
 
 // The warnings, apart from the errors: "place: warning: problem".
@@ -158,12 +161,21 @@ void checkStartUp(const CommandArgs& args, const Pack& pack, std::vector<LoadErr
                                                    "buttons or other widgets") +
                                            " (the first: '" + widgets.front()->object().name() +
                                            "') but no EventSystem: they get no click or touch"});
+        std::vector<LoadError> sceneErrors, sceneWarnings;
+        CheckFindings found{sceneErrors, sceneWarnings};
+        for (auto& c : packChecks())
+            if (c.scene)
+                c.scene(run.world, args.positional.front(), scene, found);
         run.world.shutdown();
         const std::string when = "at the start of scene '" + scene + "': ";
         for (auto& e : lines.errors)
             addOnce(errors, {"", when + e});
         for (auto& w : lines.warnings)
             addOnce(warnings, {"", when + w});
+        for (auto& e : sceneErrors)
+            addOnce(errors, std::move(e));
+        for (auto& w : sceneWarnings)
+            addOnce(warnings, std::move(w));
     }
 }
 
@@ -193,8 +205,10 @@ int check(const CommandArgs& args) {
     }
     if (pack && packErrors.empty()) {
         checkStartUp(args, *pack, packErrors, warnings);
+        CheckFindings found{packErrors, warnings};
         for (auto& c : packChecks())
-            c.run(world, folder, warnings);
+            if (c.run)
+                c.run(world, folder, found);
     }
     // A name that two modules of this build registered: content may get either's meaning.
     for (auto& clash : registrationClashes())

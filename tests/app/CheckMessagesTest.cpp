@@ -1,0 +1,110 @@
+// The mistakes of the content author's friction list, each in a small pack: `roomquest
+// check` names the place (file and JSON pointer) and what is wrong, and the mended
+// pack checks clean.
+
+#include "engine/content/CommandLine.h"
+#include "tests/engine/content/PackFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+Result check(const test::PackFolder& pack) {
+    std::ostringstream out, err;
+    int code = engine::content::runCommandLine({"check", pack.path()}, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// A notice scene holding the connection controller, with its dataSetName when given.
+std::string notice(const std::string& dataSetName = "") {
+    return R"({"objects": [{"name": "Connectivity", "components": [
+        {"type": "InternetCheckController")" +
+           (dataSetName.empty() ? "" : R"(, "dataSetName": ")" + dataSetName + "\"") + "}]}]}";
+}
+
+// Scenes 0 and 1 (and 2, the AR scene, with `arScene`) as the connection controller
+// expects them, the notice scene from `noticeScene`, and one dataset.
+Files layout(const std::string& noticeScene, bool arScene = true) {
+    return {{"project.json",
+             std::string(R"({"scenes": [{"name": "Notice", "buildIndex": 0, "files": "notice"},
+                 {"name": "Experience", "buildIndex": 1, "files": "experience"})") +
+                 (arScene ? R"(, {"name": "AR", "buildIndex": 2, "files": "ar"})" : "") +
+                 R"(], "streamingAssets": "StreamingAssets"})"},
+            {"notice/a.json", noticeScene},
+            {"experience/a.json", R"({"objects": []})"},
+            {"ar/a.json", R"({"objects": []})"},
+            {"StreamingAssets/ImageTargets/our-rooms.json", "{}"}};
+}
+
+struct Case {
+    const char* name;
+    Files files;
+    // The finding: its place (after the pack's folder and a "/") and its message.
+    std::string where, message;
+    bool error; // else a warning
+    // Files written over the first ones: the mistake mended, the pack checks clean.
+    Files mended;
+};
+
+TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
+    const Case cases[] = {
+        {"a dataset name that is none of the pack's",
+         layout(notice("our-room")),
+         "notice/a.json: /objects/0/components/0/dataSetName",
+         "InternetCheckController 'Connectivity': dataSetName 'our-room' names no dataset of "
+         "this pack: there is no StreamingAssets/ImageTargets/our-room.json (the datasets: "
+         "our-rooms; did you mean 'our-rooms'?); the AR scene would load nothing",
+         true,
+         {{"notice/a.json", notice("our-rooms")}}},
+        {"the default dataset name in a pack that has another",
+         layout(notice()),
+         "notice/a.json: /objects/0/components/0/dataSetName",
+         "InternetCheckController 'Connectivity': dataSetName '1908-TALWICK' (the default) "
+         "names no dataset of this pack: there is no "
+         "StreamingAssets/ImageTargets/1908-TALWICK.json (the datasets: our-rooms); the AR "
+         "scene would load nothing",
+         true,
+         {{"StreamingAssets/ImageTargets/1908-TALWICK.json", "{}"}}},
+        {"a wrong dataset name in a pack without an AR scene",
+         layout(notice("our-room"), false),
+         "notice/a.json: /objects/0/components/0/dataSetName",
+         "InternetCheckController 'Connectivity': dataSetName 'our-room' names no dataset of "
+         "this pack: there is no StreamingAssets/ImageTargets/our-room.json (the datasets: "
+         "our-rooms; did you mean 'our-rooms'?) (no AR scene loads it yet: the build has no "
+         "scene 2)",
+         false,
+         {{"notice/a.json", notice("our-rooms")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PackFolder pack;
+        for (auto& [file, text] : c.files)
+            pack.write(file, text);
+        Result r = check(pack);
+        const std::string expected =
+            pack.path() + "/" + c.where + ": " + (c.error ? "" : "warning: ") + c.message;
+        EXPECT_EQ(r.code, c.error ? 1 : 0) << r.err;
+        EXPECT_NE(r.err.find(expected + "\n"), std::string::npos)
+            << "expected: " << expected << "\nfound:\n"
+            << r.err;
+        for (auto& [file, text] : c.mended)
+            pack.write(file, text);
+        r = check(pack);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "") << r.err;
+    }
+}
+
+} // namespace
