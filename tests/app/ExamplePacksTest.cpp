@@ -2,6 +2,8 @@
 // and plays each of its scripts without an error line.
 
 #include "engine/content/CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "tests/engine/prefs/TempFolder.h"
 #include "tests/support/SourceDir.h"
 
@@ -138,6 +140,53 @@ TEST(ExamplePacks, BoardScriptsFailOnAWrongMove) {
         nlohmann::json steps = readScript(pack + "/scripts/" + c.script);
         c.change(steps);
         expectScriptFails(pack, steps, c.expectation, std::string(c.pack) + ": " + c.what);
+    }
+}
+
+// The parameter-screen script saves one difficulty level's set and reads it back: the
+// preference file the run was given holds that set under the level's keys, and a
+// script that goes wrong at any step fails on what the right one logs.
+TEST(ExamplePacks, ParameterScreenSavesTheLevelsSetToTheRunsPreferenceFile) {
+    const std::string pack = test::sourceDir() + "/content/examples/parameter-screen";
+    engine::test::TempFolder folder;
+    std::ostringstream out, err;
+    ASSERT_EQ(
+        engine::content::runCommandLine({"run", pack, "--script", pack + "/scripts/save_level.json",
+                                         "--prefs", (folder / "prefs.json").string()},
+                                        out, err),
+        0)
+        << err.str() << out.str();
+
+    engine::Log log;
+    engine::LogCapture captured(log);
+    engine::PreferenceStore store(folder / "prefs.json", log);
+    EXPECT_EQ(captured.errorCount(), 0u);
+    EXPECT_EQ(store.getInt("Normal_missionNumber"), 1);
+    EXPECT_EQ(store.getInt("Normal_isRandomOrder"), 1);
+    EXPECT_NE(store.getString("Normal_randomMissionList").find("\"missionId\":1,\"roomId\":1}"),
+              std::string::npos)
+        << store.getString("Normal_randomMissionList");
+    // The level the game started with was never saved: each level keeps its own set.
+    EXPECT_FALSE(store.hasKey("Facile_missionNumber"));
+
+    const nlohmann::json script = readScript(pack + "/scripts/save_level.json");
+    struct Case {
+        const char* what;
+        double at;
+        nlohmann::json position;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"indicator 2 pressed first", 5.0, {540, 500}, "SAVE missionNumber => 1"},
+        {"two missions chosen", 7.0, {660, 1280}, "SAVE missionNumber => 1"},
+        {"Beta left in the Datacenter", 8.0, {770, 690}, "\"missionId\":1,\"roomId\":1}"},
+        {"the save button missed", 8.5, {540, 150}, "SAVE missionNumber => 1"},
+        {"the way back missed", 9.0, {540, 150}, "LOADED missionNumber => 1"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json steps = script;
+        stepAt(steps, c.at)["position"] = c.position;
+        expectScriptFails(pack, steps, c.missing, c.what);
     }
 }
 
