@@ -1,6 +1,7 @@
 #include "engine/physics/Box2DBridge.h"
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/EdgeSet.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonSplit.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -55,10 +56,7 @@ struct Box2DBridge::Listener : b2ContactListener, b2ContactFilter {
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         Collider2D* a = colliderOf(fa);
         Collider2D* b = colliderOf(fb);
-        if (!a || !b)
-            return true;
-        int la = a->object().layer(), lb = b->object().layer();
-        return (bridge.owner_.getLayerCollisionMask(la & 31) & layerBit(lb)) != 0;
+        return !a || !b || bridge.layersMeet(*a, *b);
     }
 
     void BeginContact(b2Contact* contact) override {
@@ -77,14 +75,25 @@ struct Box2DBridge::Listener : b2ContactListener, b2ContactFilter {
     }
 
     void EndContact(b2Contact* contact) override {
-        if (!bridge.stepping_)
+        if (!bridge.stepping_ && !bridge.retyping_)
             return;
         bridge.contacts_.end(colliderOf(contact->GetFixtureA()),
                              colliderOf(contact->GetFixtureB()));
     }
 };
 
+bool Box2DBridge::layersMeet(const Collider2D& a, const Collider2D& b) const {
+    int la = a.object().layer(), lb = b.object().layer();
+    return (owner_.getLayerCollisionMask(la & 31) & layerBit(lb)) != 0;
+}
+
 // ---- registration -----------------------------------------------------------------------
+
+Box2DBridge::ColliderEntry::ColliderEntry() = default;
+Box2DBridge::ColliderEntry::ColliderEntry(ColliderEntry&&) noexcept = default;
+Box2DBridge::ColliderEntry&
+Box2DBridge::ColliderEntry::operator=(ColliderEntry&&) noexcept = default;
+Box2DBridge::ColliderEntry::~ColliderEntry() = default;
 
 Box2DBridge::Box2DBridge(Physics2D& owner)
     : owner_(owner), world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
@@ -244,7 +253,8 @@ void Box2DBridge::removeBody(Rigidbody2D& rb) {
     be.attached.clear();
     for (int slot : attached) {
         ColliderEntry& e = colliders_[static_cast<size_t>(slot)];
-        contacts_.forget(e.collider, false);
+        forgetContacts(e, false);
+        dropEdgeSet(e);
         if (e.ownBody && e.body)
             world_->DestroyBody(e.body);
         e.fixtures.clear(); // destroyed with the body
@@ -281,6 +291,16 @@ void Box2DBridge::bodyChanged(Rigidbody2D& rb) {
     // A body that turns dynamic takes its following colliders back.
     for (int slot : bodyEntry(rb).attached)
         queue(colliders_[static_cast<size_t>(slot)], slot);
+}
+
+void Box2DBridge::setType(b2Body& body, int type) {
+    if (body.GetType() == type)
+        return;
+    // Box2D drops the body's contacts here; they end as in a step (the pair may
+    // begin again), unlike those of pieces that leave.
+    retyping_ = true;
+    body.SetType(static_cast<b2BodyType>(type));
+    retyping_ = false;
 }
 
 void Box2DBridge::velocityChanged(Rigidbody2D& rb) {
@@ -326,8 +346,18 @@ void Box2DBridge::detach(ColliderEntry& e) {
     e.rigidbody = nullptr;
 }
 
-void Box2DBridge::destroyFixtures(ColliderEntry& e, bool leaving) {
+void Box2DBridge::forgetContacts(ColliderEntry& e, bool leaving) {
     contacts_.forget(e.collider, leaving);
+    // So do the sets' records of it (its own set goes with its pieces).
+    for (int slot : edgeSets_) {
+        auto& touching = colliders_[static_cast<size_t>(slot)].edges->touching;
+        touching.erase(std::remove(touching.begin(), touching.end(), e.collider), touching.end());
+    }
+}
+
+void Box2DBridge::destroyFixtures(ColliderEntry& e, bool leaving) {
+    forgetContacts(e, leaving);
+    dropEdgeSet(e);
     if (e.body) {
         if (e.ownBody) {
             world_->DestroyBody(e.body);
@@ -427,6 +457,11 @@ void Box2DBridge::build(ColliderEntry& e, Rigidbody2D* rb, bool ownBody, const P
             break;
         case ColliderShape2D::Kind::Chain: {
             pts = polygon::weld(pts, false, b2_linearSlop);
+            if (c.isTrigger() && pts.size() >= 2 &&
+                pts.size() - 1 >= static_cast<size_t>(std::max(owner_.triggerEdgeSetMinEdges, 1))) {
+                addEdgeSet(e, pts);
+                break;
+            }
             // Two-sided segments: a wall stops beams and bodies from both sides.
             for (size_t i = 0; i + 1 < pts.size(); ++i) {
                 b2EdgeShape shape;
@@ -577,6 +612,7 @@ void Box2DBridge::refilter(bool matrixChanged) {
 }
 
 void Box2DBridge::step(float dt, int velocityIterations, int positionIterations) {
+    touchEdgeSets();
     stepping_ = true;
     world_->Step(dt, velocityIterations, positionIterations);
     stepping_ = false;
@@ -614,13 +650,13 @@ void Rigidbody2D::applySettings() {
         return;
     switch (bodyType_) {
     case RigidbodyType2D::Dynamic:
-        body_->SetType(b2_dynamicBody);
+        system_->bridge().setType(*body_, b2_dynamicBody);
         break;
     case RigidbodyType2D::Kinematic:
-        body_->SetType(b2_kinematicBody);
+        system_->bridge().setType(*body_, b2_kinematicBody);
         break;
     case RigidbodyType2D::Static:
-        body_->SetType(b2_staticBody);
+        system_->bridge().setType(*body_, b2_staticBody);
         break;
     }
     body_->SetGravityScale(gravityScale_);
@@ -701,6 +737,7 @@ void Rigidbody2D::transformMoved(Transform&) {
 }
 
 bool Collider2D::overlapPoint(Vec2 point) const {
+    // An edge set holds edges only, which have no inside.
     if (!system_)
         return false;
     for (const b2Fixture* f : system_->bridge().entry(*this).fixtures)
@@ -713,13 +750,17 @@ Rect Collider2D::bounds() const {
     Vec2 at = object().transform().position().xy();
     if (!system_)
         return {at.x, at.y, 0, 0};
-    auto& fixtures = system_->bridge().entry(*this).fixtures;
-    if (fixtures.empty())
+    const auto& e = system_->bridge().entry(*this);
+    const auto& fixtures = e.fixtures;
+    bool hasEdges = e.edges && e.body && !e.edges->edges.empty();
+    if (fixtures.empty() && !hasEdges)
         return {at.x, at.y, 0, 0};
     b2AABB box;
     box.lowerBound.SetZero();
     box.upperBound.SetZero();
     bool first = true;
+    if (hasEdges)
+        box = e.edges->edgeBounds(e.body->GetTransform()), first = false;
     for (const b2Fixture* f : fixtures) {
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB a;

@@ -12,6 +12,10 @@
 // itself, so that turning it costs no rebuild. After a step, bodies write their placements back to
 // their objects; those writes are not taken as moves by code.
 //
+// A trigger chain of many edges is kept as an edge set (EdgeSet.h) rather than as
+// fixtures: before each step the bridge works out what touches each set and tells
+// the contact tracker as Box2D's contacts would have.
+//
 // Box2D's types are only named here; their definitions stay in the .cpp files.
 
 #include "engine/core/Math.h"
@@ -35,6 +39,7 @@ class Physics2D;
 class Rigidbody2D;
 class Transform;
 class World;
+struct EdgeSet;
 
 // A placement in the plane: position and angle in radians.
 struct Pose2D {
@@ -56,6 +61,7 @@ public:
         b2Body* body = nullptr;           // the Box2D body holding its fixtures
         bool ownBody = false;             // a body made for this collider alone
         std::vector<b2Fixture*> fixtures;
+        std::unique_ptr<EdgeSet> edges; // a trigger chain kept as one set, on `body`
         // What the fixtures were built from.
         Pose2D relative; // object placement in the body's frame
         Vec3 scale;
@@ -68,6 +74,12 @@ public:
         // Ray casts: the cast that last met it and where its hit sits in the buffer.
         uint32_t castStamp = 0;
         uint32_t castIndex = 0;
+
+        // Out of line: EdgeSet is complete only in the physics sources.
+        ColliderEntry();
+        ColliderEntry(ColliderEntry&&) noexcept;
+        ColliderEntry& operator=(ColliderEntry&&) noexcept;
+        ~ColliderEntry();
     };
     struct BodyEntry {
         Rigidbody2D* rigidbody = nullptr; // null: a free slot
@@ -98,6 +110,9 @@ public:
     void removeBody(Rigidbody2D& rb);
     // Type or mass settings changed.
     void bodyChanged(Rigidbody2D& rb);
+    // Gives a body another Box2D type (a b2BodyType); the contacts that go with the
+    // old one end.
+    void setType(b2Body& body, int type);
     // Velocity set by code: the colliders following the body take it up.
     void velocityChanged(Rigidbody2D& rb);
     void bodyMoved(Rigidbody2D& rb);
@@ -108,6 +123,12 @@ public:
     const ColliderEntry& entry(const Collider2D& c) const;
     // The body a collider belongs to now, read without changing anything.
     Rigidbody2D* rigidbodyOf(const Collider2D& c) const;
+    // The slots of the colliders kept as edge sets, for queries to visit beside the
+    // world's tree.
+    const std::vector<int>& edgeSetSlots() const { return edgeSets_; }
+    ColliderEntry& slotEntry(int slot) { return colliders_[static_cast<size_t>(slot)]; }
+    // The pair may touch by the layer collision matrix.
+    bool layersMeet(const Collider2D& a, const Collider2D& b) const;
 
     // ---- keeping Box2D where the objects are ----
     void sync();
@@ -127,6 +148,12 @@ private:
     Rigidbody2D* findRigidbody(const Collider2D& c) const;
     void markMass(Rigidbody2D& rb);
     void detach(ColliderEntry& e);
+    // The pairs of a collider whose pieces go (see ContactTracker::forget).
+    void forgetContacts(ColliderEntry& e, bool leaving);
+    void addEdgeSet(ColliderEntry& e, const std::vector<Vec2>& points);
+    void dropEdgeSet(ColliderEntry& e);
+    // Before a step: what touches each edge set now, told to the tracker.
+    void touchEdgeSets();
     void destroyFixtures(ColliderEntry& e, bool leaving);
     void build(ColliderEntry& e, Rigidbody2D* rb, bool ownBody, const Pose2D& objectPose,
                Vec3 scale);
@@ -147,11 +174,14 @@ private:
     std::vector<int> colliderQueue_;
     std::vector<int> bodyQueue_;
     std::vector<int> massQueue_;
+    std::vector<int> edgeSets_; // collider slots
+    std::vector<Collider2D*> touchingNow_;
     size_t colliderCount_ = 0;
     size_t bodyCount_ = 0;
     uint64_t nextOrder_ = 1;
     bool writingBack_ = false;
     bool stepping_ = false;
+    bool retyping_ = false;
 
     friend class Physics2D;
 };

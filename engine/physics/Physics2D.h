@@ -35,6 +35,8 @@
 #include <string_view>
 #include <vector>
 
+struct b2Vec2;
+
 namespace engine {
 
 class Box2DBridge;
@@ -62,6 +64,12 @@ public:
     // Solver iterations of one step.
     int velocityIterations = 8;
     int positionIterations = 3;
+    // A trigger chain (an edge collider that is a trigger) of at least this many edges
+    // is kept as one set of edges with one bound, tested against what comes inside
+    // it, instead of one Box2D fixture (and broadphase proxy) per edge: turning it
+    // then costs nothing until something is near. It tells the same notices and
+    // answers queries the same way. Read when a collider is built.
+    int triggerEdgeSetMinEdges = 2;
 
     // ---- layers ----
     // The name of a layer; empty for an unnamed one or a number out of range.
@@ -137,6 +145,8 @@ private:
     template <class Probe>
     size_t overlapShape(std::vector<Collider2D*>& found, const Probe& probe, int layerMask);
     size_t cast(std::vector<RaycastHit2D>& hits, Vec2 from, Vec2 to, float length, int layerMask);
+    void recordHit(std::vector<RaycastHit2D>& hits, Collider2D& c, const b2Vec2& point,
+                   const b2Vec2& normal, float fraction);
 
     World& world_;
     std::unique_ptr<Box2DBridge> bridge_;

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/EdgeSet.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/SceneObject.h"
 
@@ -21,18 +22,18 @@ bool accepts(const Physics2D& physics, const Collider2D* c, int mask) {
            (physics.queriesHitTriggers || !c->isTrigger());
 }
 
-// True when the fixture's piece overlaps `shape` (in world units). Polygon skins are
-// left out so that touching means touching.
-bool overlapsShape(const b2Fixture* f, int child, const b2Shape& shape) {
+// True when the piece `child` of `piece` (standing at `xf`) overlaps `shape` (in world
+// units). Polygon skins are left out so that touching means touching.
+bool overlapsShape(const b2Shape& piece, int child, const b2Transform& xf, const b2Shape& shape) {
     b2DistanceInput in;
     in.proxyA.Set(&shape, 0);
-    in.proxyB.Set(f->GetShape(), child);
+    in.proxyB.Set(&piece, child);
     if (shape.GetType() != b2Shape::e_circle)
         in.proxyA.m_radius = 0;
-    if (f->GetShape()->GetType() != b2Shape::e_circle)
+    if (piece.GetType() != b2Shape::e_circle)
         in.proxyB.m_radius = 0;
     in.transformA.SetIdentity();
-    in.transformB = f->GetBody()->GetTransform();
+    in.transformB = xf;
     in.useRadii = true;
     b2SimplexCache cache;
     cache.count = 0;
@@ -50,7 +51,9 @@ struct PointProbe {
         aabb.upperBound = p + b2Vec2(1e-4f, 1e-4f);
         return aabb;
     }
-    bool meets(const b2Fixture* f, int) const { return f->TestPoint(p); }
+    bool meets(const b2Shape& piece, int, const b2Transform& xf) const {
+        return piece.TestPoint(xf, p);
+    }
 };
 
 // A box or circle probe in world units.
@@ -63,12 +66,35 @@ template <class Shape> struct ShapeProbe {
         shape.ComputeAABB(&aabb, identity, 0);
         return aabb;
     }
-    bool meets(const b2Fixture* f, int child) const { return overlapsShape(f, child, shape); }
+    bool meets(const b2Shape& piece, int child, const b2Transform& xf) const {
+        return overlapsShape(piece, child, xf, shape);
+    }
 };
 
 } // namespace
 
 // ---- casts ----------------------------------------------------------------------
+
+// Records a hit of a collider's piece: one hit per collider, its nearest piece.
+void Physics2D::recordHit(std::vector<RaycastHit2D>& hits, Collider2D& c, const b2Vec2& point,
+                          const b2Vec2& normal, float fraction) {
+    Box2DBridge::ColliderEntry& e = bridge_->entry(c);
+    if (e.castStamp == castStamp_) {
+        RaycastHit2D& h = hits[e.castIndex];
+        if (fraction < h.fraction)
+            h.point = fromB2(point), h.normal = fromB2(normal), h.fraction = fraction;
+        return;
+    }
+    e.castStamp = castStamp_;
+    e.castIndex = static_cast<uint32_t>(hits.size());
+    RaycastHit2D& h = hits.emplace_back();
+    h.collider = &c;
+    h.rigidbody = e.rigidbody;
+    h.transform = &c.object().transform();
+    h.point = fromB2(point);
+    h.normal = fromB2(normal);
+    h.fraction = fraction;
+}
 
 size_t Physics2D::cast(std::vector<RaycastHit2D>& hits, Vec2 from, Vec2 to, float length,
                        int layerMask) {
@@ -76,37 +102,35 @@ size_t Physics2D::cast(std::vector<RaycastHit2D>& hits, Vec2 from, Vec2 to, floa
         Physics2D* self;
         std::vector<RaycastHit2D>* hits;
         int mask;
-        uint32_t stamp;
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                             float fraction) override {
             Collider2D* c = Box2DBridge::colliderOf(f);
             if (!accepts(*self, c, mask))
                 return -1;
-            // One hit per collider: its nearest piece.
-            Box2DBridge::ColliderEntry& e = self->bridge().entry(*c);
-            if (e.castStamp == stamp) {
-                RaycastHit2D& h = (*hits)[e.castIndex];
-                if (fraction < h.fraction)
-                    h.point = fromB2(point), h.normal = fromB2(normal), h.fraction = fraction;
-                return 1;
-            }
-            e.castStamp = stamp;
-            e.castIndex = static_cast<uint32_t>(hits->size());
-            RaycastHit2D& h = hits->emplace_back();
-            h.collider = c;
-            h.rigidbody = e.rigidbody;
-            h.transform = &c->object().transform();
-            h.point = fromB2(point);
-            h.normal = fromB2(normal);
-            h.fraction = fraction;
+            self->recordHit(*hits, *c, point, normal, fraction);
             return 1;
         }
     } cb;
     cb.self = this;
     cb.hits = &hits;
     cb.mask = layerMask;
-    cb.stamp = ++castStamp_;
-    bridge_->world().RayCast(&cb, toB2(from), toB2(to));
+    ++castStamp_;
+    b2RayCastInput in;
+    in.p1 = toB2(from);
+    in.p2 = toB2(to);
+    in.maxFraction = 1;
+    bridge_->world().RayCast(&cb, in.p1, in.p2);
+    // Edge sets beside the tree, met where the world would have met their edges.
+    for (int slot : bridge_->edgeSetSlots()) {
+        Box2DBridge::ColliderEntry& e = bridge_->slotEntry(slot);
+        b2RayCastOutput out;
+        if (!e.body || !accepts(*this, e.collider, layerMask))
+            continue;
+        const b2Transform& xf = e.body->GetTransform();
+        if (e.edges->segmentNearBound(in.p1, in.p2, xf) && e.edges->rayCast(&out, in, xf))
+            recordHit(hits, *e.collider, (1.0f - out.fraction) * in.p1 + out.fraction * in.p2,
+                      out.normal, out.fraction);
+    }
     const Box2DBridge& b = *bridge_;
     for (auto& h : hits)
         h.distance = h.fraction * length;
@@ -186,7 +210,7 @@ size_t Physics2D::overlapShape(std::vector<Collider2D*>& found, const Probe& pro
             if (e.castStamp == stamp)
                 return true; // already found through another piece
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                if (probe->meets(f, i)) {
+                if (probe->meets(*f->GetShape(), i, f->GetBody()->GetTransform())) {
                     e.castStamp = stamp;
                     found->push_back(c);
                     break;
@@ -200,7 +224,23 @@ size_t Physics2D::overlapShape(std::vector<Collider2D*>& found, const Probe& pro
     cb.probe = &probe;
     cb.mask = layerMask;
     cb.stamp = ++castStamp_;
-    bridge_->world().QueryAABB(&cb, probe.bounds());
+    b2AABB box = probe.bounds();
+    bridge_->world().QueryAABB(&cb, box);
+    for (int slot : bridge_->edgeSetSlots()) {
+        Box2DBridge::ColliderEntry& e = bridge_->slotEntry(slot);
+        if (!e.body || e.castStamp == cb.stamp || !accepts(*this, e.collider, layerMask))
+            continue;
+        const b2Transform& xf = e.body->GetTransform();
+        if (!b2TestOverlap(box, e.edges->bounds(xf)))
+            continue;
+        for (const b2EdgeShape& edge : e.edges->edges) {
+            if (probe.meets(edge, 0, xf)) {
+                e.castStamp = cb.stamp;
+                found.push_back(e.collider);
+                break;
+            }
+        }
+    }
     const Box2DBridge& b = *bridge_;
     std::sort(found.begin(), found.end(), [&](Collider2D* x, Collider2D* y) {
         if (x->isTrigger() != y->isTrigger())

@@ -361,6 +361,24 @@ TEST_F(Physics, ContactsBeginOnceAndTheLayerMatrixCanRuleThemOut) {
     EXPECT_LT(crate->transform().position().y, -1.0f); // fell through
 }
 
+TEST_F(Physics, ABodyTurnedKinematicEndsItsContactsAndBeginsThemAgainWhenDynamic) {
+    Journal j;
+    box("ground", {0, 0}, {10, 1})->addComponent<ContactRecorder>(j);
+    SceneObject* crate = box("crate", {0, 1});
+    auto* body = crate->addComponent<Rigidbody2D>();
+    crate->addComponent<ContactRecorder>(j);
+    advance(0.5);
+    EXPECT_EQ(j, (Journal{"ground:collision-enter:crate", "crate:collision-enter:ground"}));
+    j.clear();
+    body->setBodyType(RigidbodyType2D::Kinematic); // no contacts with a static body
+    advance(0.5);
+    EXPECT_EQ(j, (Journal{"ground:collision-exit:crate", "crate:collision-exit:ground"}));
+    j.clear();
+    body->setBodyType(RigidbodyType2D::Dynamic);
+    advance(0.5);
+    EXPECT_EQ(j, (Journal{"ground:collision-enter:crate", "crate:collision-enter:ground"}));
+}
+
 // A kinematic hub with a radial spoke on a child, turned by code as circle-hop turns
 // its arcs.
 struct Hub {
