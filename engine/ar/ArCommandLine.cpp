@@ -2,7 +2,9 @@
 // runner and the player, and the script step that puts a printed target in front of
 // the (scripted) camera.
 
+#include "engine/ar/ArTypes.h"
 #include "engine/ar/InteractiveTrackingSource.h"
+#include "engine/ar/PackTargets.h"
 #include "engine/ar/ScriptedTrackingSource.h"
 #include "engine/content/CommandLine.h"
 #include "engine/content/Script.h"
@@ -48,6 +50,13 @@ void applyNetwork(Session& s, const std::string& v) {
     }
 }
 
+std::string noArScene(const std::string& target) {
+    return "arTarget '" + target + "' does nothing: the pack's build has no scene at build index " +
+           std::to_string(kArSceneBuildIndex) +
+           ", the AR scene, whose load starts the tracking of the dataset (give the notice "
+           "scene index 0, the experience 1 and the AR scene 2)";
+}
+
 StepAction targetStep(StepReader& r) {
     std::string target, status = "tracked";
     bool ok = r.text("target", target);
@@ -65,7 +74,19 @@ StepAction targetStep(StepReader& r) {
     }
     if (!ok)
         return nullptr;
-    return [target, status = *s](Session& session) {
+    // A target is tracked only once the AR scene has loaded and its dataset with it;
+    // a build without one never tracks any, and a name no dataset holds is never seen.
+    r.checkAfterLoad(r.node(), [target](Session& session) -> std::string {
+        if (!session.world.scenes().hasScene(kArSceneBuildIndex))
+            return noArScene(target);
+        if (auto names = packTargetNames(session.pack))
+            if (std::string unknown = unknownTarget(target, *names); !unknown.empty())
+                return "arTarget: " + unknown;
+        return {};
+    });
+    return [target, status = *s, where = r.where(r.node())](Session& session) {
+        if (!session.world.scenes().hasScene(kArSceneBuildIndex))
+            session.world.log().error(where + ": " + noArScene(target));
         ScriptedTrackingSource::of(session.world).set(target, status);
     };
 }

@@ -3,6 +3,8 @@
 // with --generate it draws every picture afresh instead (TargetPicture.h). `roomquest
 // check` runs the same rating and reports what it finds as warnings.
 
+#include "engine/ar/PackTargets.h"
+
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/TargetPicture.h"
 #include "engine/ar/TargetRating.h"
@@ -10,6 +12,7 @@
 #include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
 #include "engine/content/PackFiles.h"
+#include "engine/content/Suggest.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -223,6 +226,19 @@ bool loadPackTargets(const PackFiles& files, const std::vector<std::string>& man
     return true;
 }
 
+// The targets of every dataset the pack lists; nothing when it lists none or one does
+// not load.
+std::optional<std::vector<PackTarget>> readPackTargets(const std::string& folder) {
+    PackFiles files(folder);
+    std::vector<std::string> manifests;
+    std::vector<PackTarget> targets;
+    std::string error;
+    if (!files.valid() || !packManifests(files, manifests, error) ||
+        !loadPackTargets(files, manifests, targets, error))
+        return std::nullopt;
+    return targets;
+}
+
 std::vector<TargetRating> rate(const std::vector<PackTarget>& targets) {
     std::vector<RatedImage> images;
     for (auto& t : targets)
@@ -337,14 +353,11 @@ int targets(const CommandArgs& args) {
 // What `roomquest check` adds: the rating of every dataset target, as warnings placed
 // at their manifest.
 void checkTargets(World&, const std::string& folder, content::CheckFindings& found) {
-    PackFiles files(folder);
-    std::vector<std::string> manifests;
-    std::vector<PackTarget> targets;
-    std::string error;
     // A pack without datasets has nothing to rate; a broken one was reported already.
-    if (!files.valid() || !packManifests(files, manifests, error) ||
-        !loadPackTargets(files, manifests, targets, error))
+    auto read = readPackTargets(folder);
+    if (!read)
         return;
+    const std::vector<PackTarget>& targets = *read;
     auto ratings = rate(targets);
     for (size_t i = 0; i < targets.size(); ++i)
         if (!ratings[i].good())
@@ -399,5 +412,27 @@ void checkTargets(World&, const std::string& folder, content::CheckFindings& fou
 }();
 
 } // namespace
+
+std::optional<std::vector<std::string>> packTargetNames(const std::string& folder) {
+    auto targets = readPackTargets(folder);
+    if (!targets)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (auto& t : *targets)
+        names.push_back(t.target.name);
+    return names;
+}
+
+std::string unknownTarget(const std::string& name, const std::vector<std::string>& names) {
+    if (std::find(names.begin(), names.end(), name) != names.end())
+        return {};
+    std::string all;
+    for (auto& n : names)
+        all += (all.empty() ? "" : ", ") + n;
+    if (std::string near = content::closestName(name, names); !near.empty())
+        all += "; did you mean '" + near + "'?";
+    return "no target of the pack's datasets is named '" + name +
+           "' (the targets: " + (all.empty() ? "none" : all) + ")";
+}
 
 } // namespace engine::ar

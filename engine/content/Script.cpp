@@ -90,8 +90,12 @@ StepAction expectLogStep(StepReader& r) {
 StepReader::StepReader(const Node& step, std::string file, std::vector<LoadError>& errors)
     : step_(step), file_(std::move(file)), errors_(errors) {}
 
+std::string StepReader::where(const Node& at) const {
+    return file_ + ": " + at.pointer();
+}
+
 void StepReader::error(const Node& at, const std::string& message) {
-    errors_.push_back({file_ + ": " + at.pointer(), message});
+    errors_.push_back({where(at), message});
     failed_ = true;
 }
 
@@ -176,7 +180,7 @@ bool StepReader::point(const std::string& name, Vec2& out, bool required) {
 }
 
 void StepReader::checkAfterLoad(const Node& at, Check check) {
-    checks_.emplace_back(file_ + ": " + at.pointer(), std::move(check));
+    checks_.emplace_back(where(at), std::move(check));
 }
 
 void StepReader::finish() {

@@ -41,6 +41,8 @@ public:
     // A screen point [x, y] in pixels, origin bottom-left.
     bool point(const std::string& name, Vec2& out, bool required = true);
     void error(const Node& at, const std::string& message);
+    // "file: pointer" of a node of the step, as its errors name it.
+    std::string where(const Node& at) const;
     bool failed() const { return failed_; }
     // "position=[540, 960] button=0": what was read, for the run's log.
     const std::string& description() const { return description_; }

@@ -4,9 +4,12 @@
 
 #include "engine/content/CommandLine.h"
 #include "tests/engine/content/PackFolder.h"
+#include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -34,18 +37,43 @@ std::string notice(const std::string& dataSetName = "") {
            (dataSetName.empty() ? "" : R"(, "dataSetName": ")" + dataSetName + "\"") + "}]}]}";
 }
 
+// A script of the pack that puts `target` in front of the camera.
+std::pair<std::string, std::string> seeing(const std::string& target) {
+    return {"scripts/see.json", R"([{"at": 0, "do": "arTarget", "target": ")" + target + "\"}]"};
+}
+
+std::string demoPicture() {
+    std::ifstream in(
+        test::sourceDir() +
+            "/content/demo/StreamingAssets/ImageTargets/1908-TALWICK/restRoom_start.png",
+        std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // Scenes 0 and 1 (and 2, the AR scene, with `arScene`) as the connection controller
-// expects them, the notice scene from `noticeScene`, and one dataset.
+// expects them, the notice scene from `noticeScene`, one dataset of one target,
+// red_start, and a script that shows it (when the AR scene is there to track it).
 Files layout(const std::string& noticeScene, bool arScene = true) {
     return {{"project.json",
              std::string(R"({"scenes": [{"name": "Notice", "buildIndex": 0, "files": "notice"},
                  {"name": "Experience", "buildIndex": 1, "files": "experience"})") +
                  (arScene ? R"(, {"name": "AR", "buildIndex": 2, "files": "ar"})" : "") +
-                 R"(], "streamingAssets": "StreamingAssets"})"},
+                 R"(], "streamingAssets": "StreamingAssets", "scripts": "scripts",
+                 "imageTargets": "StreamingAssets/ImageTargets/our-rooms.json"})"},
             {"notice/a.json", noticeScene},
             {"experience/a.json", R"({"objects": []})"},
             {"ar/a.json", R"({"objects": []})"},
-            {"StreamingAssets/ImageTargets/our-rooms.json", "{}"}};
+            {"StreamingAssets/ImageTargets/our-rooms.json",
+             R"({"name": "our-rooms", "targets": [
+                 {"name": "red_start", "image": "our-rooms/red_start.png", "width": 0.2}]})"},
+            {"StreamingAssets/ImageTargets/our-rooms/red_start.png", demoPicture()},
+            arScene ? seeing("red_start") : std::pair{"scripts/none.json", "[]"}};
+}
+
+// The files of `base`, then `more` (written over them).
+Files with(Files base, const Files& more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
 }
 
 struct Case {
@@ -86,6 +114,24 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
          "scene 2)",
          false,
          {{"notice/a.json", notice("our-rooms")}}},
+        {"arTarget steps in a pack of one scene",
+         {{"project.json", R"({"scenes": [{"name": "Main", "buildIndex": 0, "files": "main"}],
+              "scripts": "scripts"})"},
+          {"main/a.json", R"({"objects": []})"},
+          seeing("red_start")},
+         "scripts/see.json: /0",
+         "arTarget 'red_start' does nothing: the pack's build has no scene at build index 2, "
+         "the AR scene, whose load starts the tracking of the dataset (give the notice scene "
+         "index 0, the experience 1 and the AR scene 2)",
+         true,
+         with(layout(notice("our-rooms")), {seeing("red_start")})},
+        {"an arTarget step naming a target of no dataset",
+         with(layout(notice("our-rooms")), {seeing("red_strat")}),
+         "scripts/see.json: /0",
+         "arTarget: no target of the pack's datasets is named 'red_strat' (the targets: "
+         "red_start; did you mean 'red_start'?)",
+         true,
+         {seeing("red_start")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,6 +38,10 @@ TEST_F(ArCommandLine, TargetStepsSetWhatTheScriptedCameraSees) {
     EXPECT_EQ(camera.status("red_tool"), TrackableStatus::ExtendedTracked);
     script->runDue(secondsToTicks(2), session);
     EXPECT_EQ(camera.status("red_start"), TrackableStatus::NoPose);
+    // This world's build has no AR scene: each step says it tracks nothing.
+    EXPECT_TRUE(log.containsError("ar.json: /0: arTarget 'red_start' does nothing: the pack's "
+                                  "build has no scene at build index 2"));
+    EXPECT_EQ(log.errorCount(), 3u);
 }
 
 TEST_F(ArCommandLine, BadTargetStepsAreReportedWithTheirPlace) {
