@@ -245,8 +245,7 @@ void checkDataSetName(engine::World& world, const std::string& folder, const std
     namespace fs = std::filesystem;
     const bool arScene = world.scenes().hasScene(engine::ar::kArSceneBuildIndex);
     for (InternetCheckController* c : world.findObjectsOfType<InternetCheckController>(true)) {
-        const std::string source = engine::content::sourceOfComponent(*c);
-        const std::string where = source.empty() ? std::string() : source + "/dataSetName";
+        const std::string where = engine::content::sourceOfField(*c, "dataSetName");
         const std::string& name = c->dataSetName;
         if (std::string problem = dataSetNameProblem(name); !problem.empty()) {
             found.errors.push_back({where, problem});

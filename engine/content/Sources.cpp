@@ -68,4 +68,15 @@ std::string sourceOfComponent(const Component& c) {
     return where.empty() ? sourceOf(c.object()) : where;
 }
 
+std::string sourceOfField(const Object& o, std::string_view field) {
+    const auto* component = dynamic_cast<const Component*>(&o);
+    std::string where = component ? sourceOfComponent(*component) : sourceOf(o);
+    if (where.empty())
+        return where;
+    // An asset's place is its id member.
+    if (where.ends_with("/id"))
+        where.resize(where.size() - 3);
+    return where + "/" + std::string(field);
+}
+
 } // namespace engine::content

@@ -23,5 +23,9 @@ std::string sourceOf(const Object& o);
 std::string sourceOfAsset(std::string_view name);
 // The place of a component: its own, else its object's.
 std::string sourceOfComponent(const Component& c);
+// The place of a member of what content wrote for `o` (an asset or a component):
+// "file: /assets/3/roomDataList/1" for `field` "roomDataList/1"; empty when content
+// did not make `o`.
+std::string sourceOfField(const Object& o, std::string_view field);
 
 } // namespace engine::content

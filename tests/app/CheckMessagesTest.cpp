@@ -76,6 +76,35 @@ Files with(Files base, const Files& more) {
     return base;
 }
 
+// A parameter manager of two rooms, red (save id 1) and blue (`blueSaveId`), and one
+// mission; `more` adds its own members.
+Files params(const std::string& more, int blueSaveId = 2) {
+    return {{"project.json", R"({"scenes": [{"name": "Main", "buildIndex": 0, "files": "main"}],
+              "assets": "assets"})"},
+            {"main/a.json", R"({"objects": []})"},
+            {"assets/a.json", R"({"assets": [
+              {"id": "rooms/red", "type": "DenumVariable"},
+              {"id": "rooms/blue", "type": "DenumVariable"},
+              {"id": "rooms/blu", "type": "DenumVariable"},
+              {"id": "missions/one", "type": "DenumVariable"},
+              {"id": "params/count", "type": "IntVariable"},
+              {"id": "params/random", "type": "BoolVariable"},
+              {"id": "rooms/redRoom", "type": "RoomData", "saveId": 1, "roomId": "rooms/red"},
+              {"id": "rooms/blueRoom", "type": "RoomData", "saveId": )" +
+                                  std::to_string(blueSaveId) + R"(, "roomId": "rooms/blue"},
+              {"id": "params", "type": "ParamManager",
+               "roomDataList": ["rooms/redRoom", "rooms/blueRoom"],
+               "missionNameList": ["missions/one"], "missionNumber": "params/count",
+               "isRandomOrder": "params/random")" +
+                                  more + "}]}"}};
+}
+
+// The ordered list of `params`: mission one in `room`, saved as `roomId`.
+std::string ordered(const std::string& room, int roomId) {
+    return R"(, "orderedMissionList": [{"mission": "missions/one", "room": ")" + room +
+           R"(", "missionId": 0, "roomId": )" + std::to_string(roomId) + "}]";
+}
+
 struct Case {
     const char* name;
     Files files;
@@ -132,6 +161,30 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
          "red_start; did you mean 'red_start'?)",
          true,
          {seeing("red_start")}},
+        {"a saved room's id that no room has", params(ordered("rooms/blue", 3)),
+         "assets/a.json: /assets/8/orderedMissionList/0/roomId",
+         "ParamManager 'params': orderedMissionList entry 0: no room of roomDataList has the "
+         "save id 3 (play logs \"can't find Room data by save id => 3\" and the mission has no "
+         "room; the save ids: 1 'rooms/redRoom', 2 'rooms/blueRoom'; did you mean 2 "
+         "('rooms/blueRoom', the entry's room)?)",
+         true, params(ordered("rooms/blue", 2))},
+        {"a saved room's id that is another room's", params(ordered("rooms/blue", 1)),
+         "assets/a.json: /assets/8/orderedMissionList/0/roomId",
+         "ParamManager 'params': orderedMissionList entry 0: roomId 1 is the save id of "
+         "'rooms/redRoom', not of the entry's room 'rooms/blue' (the mission is played in "
+         "'rooms/redRoom'; did you mean 2 ('rooms/blueRoom', the entry's room)?)",
+         true, params(ordered("rooms/red", 1))},
+        {"two rooms of one save id", params("", 1), "assets/a.json: /assets/8/roomDataList/1",
+         "ParamManager 'params': rooms 'rooms/redRoom' and 'rooms/blueRoom' have the same "
+         "saveId 1: a mission saved in 'rooms/blueRoom' comes back in 'rooms/redRoom'",
+         true, params("")},
+        {"the room Init gives every mission has no RoomData",
+         params(R"(, "Datacenter": "rooms/blu")"), "assets/a.json: /assets/8/Datacenter",
+         "ParamManager 'params': Datacenter 'rooms/blu' is the room of no RoomData of "
+         "roomDataList: the missions Init sets in it are saved with save id -1 and come back "
+         "without a room (\"can't find Room data by save id => -1\") (did you mean "
+         "'rooms/blue'?)",
+         true, params(R"(, "Datacenter": "rooms/blue")")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,139 @@
+// What `roomquest check` adds for the facilitator's parameters: every save id the
+// parameter manager's lists hold, and the room Init gives every mission, lead to a room
+// of its roomDataList. Play finds such a mistake only as "can't find Room data by save
+// id", with no place; check names the field.
+
+#include "engine/content/CommandLine.h"
+#include "engine/content/Pack.h"
+#include "engine/content/Sources.h"
+#include "engine/content/Suggest.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/scene/World.h"
+#include "missions/DenumNames.h"
+#include "missions/ParamManager.h"
+#include "missions/RoomData.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+using engine::content::CheckFindings;
+
+class SavedRooms {
+public:
+    SavedRooms(const ParamManager& manager, CheckFindings& found)
+        : manager_(manager), found_(found) {}
+
+    void check() {
+        checkSaveIds();
+        checkList("randomMissionList", manager_.randomMissionList);
+        checkList("orderedMissionList", manager_.orderedMissionList);
+        checkInitRoom();
+    }
+
+private:
+    void error(const std::string& field, const std::string& message) {
+        found_.errors.push_back({engine::content::sourceOfField(manager_, field),
+                                 "ParamManager '" + manager_.name() + "': " + message});
+    }
+
+    const RoomData* bySaveId(int id) const {
+        for (const RoomData* r : manager_.roomDataList)
+            if (r && r->saveId == id)
+                return r;
+        return nullptr;
+    }
+
+    const RoomData* byRoom(const DenumVariable* room) const {
+        for (const RoomData* r : manager_.roomDataList)
+            if (r && room && sameName(r->roomId, room))
+                return r;
+        return nullptr;
+    }
+
+    // "0 'rooms/rest', 1 'rooms/driving'"
+    std::string saveIds() const {
+        std::string out;
+        for (const RoomData* r : manager_.roomDataList)
+            if (r)
+                out +=
+                    (out.empty() ? "" : ", ") + std::to_string(r->saveId) + " '" + r->name() + "'";
+        return out.empty() ? "roomDataList is empty" : "the save ids: " + out;
+    }
+
+    // Two rooms of one save id: a mission saved in the second comes back in the first.
+    void checkSaveIds() {
+        const auto& rooms = manager_.roomDataList;
+        for (size_t i = 0; i < rooms.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (rooms[i] && rooms[j] && rooms[i] != rooms[j] &&
+                    rooms[i]->saveId == rooms[j]->saveId) {
+                    error("roomDataList/" + std::to_string(i),
+                          "rooms '" + rooms[j]->name() + "' and '" + rooms[i]->name() +
+                              "' have the same saveId " + std::to_string(rooms[i]->saveId) +
+                              ": a mission saved in '" + rooms[i]->name() + "' comes back in '" +
+                              rooms[j]->name() + "'");
+                    break;
+                }
+    }
+
+    void checkList(const std::string& field, const std::vector<MissionParamList>& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const MissionParamList& e = list[i];
+            const RoomData* saved = bySaveId(e.roomId);
+            const RoomData* named = byRoom(e.room);
+            const std::string at = field + "/" + std::to_string(i) + "/roomId";
+            const std::string entry = field + " entry " + std::to_string(i) + ": ";
+            const std::string mean = named ? "; did you mean " + std::to_string(named->saveId) +
+                                                 " ('" + named->name() + "', the entry's room)?"
+                                           : std::string();
+            if (!saved)
+                error(at, entry + "no room of roomDataList has the save id " +
+                              std::to_string(e.roomId) +
+                              " (play logs \"can't find Room data by save id => " +
+                              std::to_string(e.roomId) + "\" and the mission has no room; " +
+                              saveIds() + mean + ")");
+            else if (named && named != saved)
+                error(at, entry + "roomId " + std::to_string(e.roomId) + " is the save id of '" +
+                              saved->name() + "', not of the entry's room '" + e.room->name() +
+                              "' (the mission is played in '" + saved->name() + "'" + mean + ")");
+        }
+    }
+
+    // Init sets every mission in the Datacenter room: a room without a RoomData is
+    // saved with save id -1.
+    void checkInitRoom() {
+        const DenumVariable* room = manager_.Datacenter;
+        if (!room || byRoom(room))
+            return;
+        std::vector<std::string> names;
+        for (const RoomData* r : manager_.roomDataList)
+            if (r && r->roomId)
+                names.push_back(r->roomId->name());
+        error("Datacenter",
+              "Datacenter '" + room->name() +
+                  "' is the room of no RoomData of roomDataList: the missions Init sets in it "
+                  "are saved with save id -1 and come back without a room (\"can't find Room "
+                  "data by save id => -1\")" +
+                  engine::content::didYouMean(room->name(), names));
+    }
+
+    const ParamManager& manager_;
+    CheckFindings& found_;
+};
+
+void checkSavedRooms(engine::World& world, const std::string&, CheckFindings& found) {
+    for (const ParamManager* manager : world.assets().all<ParamManager>())
+        SavedRooms(*manager, found).check();
+}
+
+[[maybe_unused]] const bool registered =
+    engine::content::registerPackCheck({.name = "saved rooms", .run = checkSavedRooms});
+
+} // namespace
+
+} // namespace game
