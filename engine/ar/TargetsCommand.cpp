@@ -60,6 +60,18 @@ bool writeWhole(const fs::path& file, const std::string& bytes, std::string& err
     return true;
 }
 
+// Makes the folder that is to hold `file` (a new dataset's picture folder) with the
+// folders above it. The file's path is resolved inside the pack already.
+bool makeFolderOf(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+        error = cat("cannot make the folder '", file.parent_path().string(), "': ", ec.message());
+        return false;
+    }
+    return true;
+}
+
 // The dataset manifests the pack's project file lists under "imageTargets"
 // (pack-relative). False with `error` naming the file and what is wrong.
 bool packManifests(const PackFiles& files, std::vector<std::string>& out, std::string& error) {
@@ -189,7 +201,7 @@ int generate(const CommandArgs& args, const PackFiles& files,
         std::string error;
         TargetPictureRequest request = pictureSize(job, side);
         std::string png = targetPicturePng(request, error);
-        if (png.empty() || !writeWhole(job.file, png, error)) {
+        if (png.empty() || !makeFolderOf(job.file, error) || !writeWhole(job.file, png, error)) {
             *args.err << job.where << ": " << job.name << ": " << error << '\n';
             ++failed;
             continue;

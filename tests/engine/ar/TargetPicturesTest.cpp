@@ -372,6 +372,26 @@ TEST_F(TargetsCommand, GenerateDrawsEveryPictureTheSameEachTime) {
     EXPECT_EQ(check.err.find("warning"), std::string::npos) << check.err;
 }
 
+TEST_F(TargetsCommand, GenerateMakesThePictureFoldersOfANewDataset) {
+    writePack(R"({"name": "a_start", "image": "set/a.png", "width": 0.2},
+                 {"name": "b_start", "image": "set/more/b.png", "width": 0.2})");
+    auto r = roomquest({"targets", pack.path(), "--generate"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readFile(pack.path() + "/ImageTargets/set/a.png"), picture("a_start"));
+    EXPECT_EQ(readFile(pack.path() + "/ImageTargets/set/more/b.png"), picture("b_start"));
+
+    // A file where a folder must go: that picture fails with the folder named, the
+    // others are drawn.
+    pack.write("ImageTargets/other", "not a folder");
+    writePack(R"({"name": "a_start", "image": "set/a.png", "width": 0.2},
+                 {"name": "c_start", "image": "other/c.png", "width": 0.2})");
+    r = roomquest({"targets", pack.path(), "--generate"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("/targets/1: c_start: cannot make the folder '"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("1 of 2 target pictures drawn"), std::string::npos) << r.out;
+}
+
 TEST_F(TargetsCommand, GenerateWritesNothingOutsideThePack) {
     writePack(R"({"name": "a_start", "image": "set/a.png", "width": 0.2},
                  {"name": "b_start", "image": "../../outside.png", "width": 0.2})");
