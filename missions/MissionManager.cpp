@@ -218,9 +218,19 @@ bool MissionManager::IsMissionStarted() const {
 
 void MissionManager::RegisterTarget(DenumVariable* missionName, const std::string& trackableName,
                                     TargetType type) {
-    for (MissionData* m : missionDataList)
-        if (m && sameName(m->missionName, missionName))
+    // Each raise of onSelectMissionMap registers the room's targets again; a second pack of
+    // one target would never be seen (a scan marks the first of its kind), and the mission
+    // could not be completed. A target already held is kept once.
+    for (MissionData* m : missionDataList) {
+        if (!m || !sameName(m->missionName, missionName))
+            continue;
+        const bool held =
+            std::any_of(m->targetPacks.begin(), m->targetPacks.end(), [&](const TargetPack& p) {
+                return p.type == type && p.name == trackableName;
+            });
+        if (!held)
             m->targetPacks.emplace_back(trackableName, type);
+    }
 }
 
 void MissionManager::SetTargetAsScanned(TargetType type) {

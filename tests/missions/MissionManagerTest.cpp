@@ -157,6 +157,19 @@ TEST_F(MissionManagerTest, AllScannedWithNoPacksAndNeverWithTwoPacksOfOneKind) {
     EXPECT_EQ(std::count(raised.begin(), raised.end(), "onAllStargetsScanned"), 0);
 }
 
+// The mission map chosen twice registers its room's targets twice; the mission must still
+// be completed by scanning each once.
+TEST_F(MissionManagerTest, ARepeatedRegistrationKeepsOnePackAndTheMissionCanBeCompleted) {
+    for (int i = 0; i < 2; ++i) {
+        manager->RegisterTarget(missionIds[1], "reversi_start", TargetType::START);
+        manager->RegisterTarget(missionIds[1], "reversi_game", TargetType::GAME);
+    }
+    ASSERT_EQ(missions[1]->targetPacks.size(), 2u);
+    manager->StartMission();
+    manager->SetTargetAsScanned(TargetType::GAME);
+    EXPECT_TRUE(missions[1]->allTargetsScanned);
+}
+
 TEST_F(MissionManagerTest, ConfirmAnswerColoursTheButtonSetsTheDebriefAndPlaysTheSpeech) {
     auto* done = make<engine::AnimatorController>("missionDone");
     missions[1]->missionDoneSpeech = done;
