@@ -137,15 +137,16 @@ TEST_F(Targets, SelectingAMissionRegistersTheTargetsOfItsRoom) {
     EXPECT_EQ(mission->targetPacks[0].name, "red_tool");
     EXPECT_EQ(mission->targetPacks[0].type, TargetType::TOOL_01);
     EXPECT_TRUE(elsewhere->targetPacks.empty());
-    // Every raise registers again; a disabled target does not follow the event.
+    // Every raise registers again, and the mission keeps the target once.
     selectMission();
-    EXPECT_EQ(mission->targetPacks.size(), 2u);
+    EXPECT_EQ(mission->targetPacks.size(), 1u);
+    // The next mission in another room; a disabled target does not follow the event.
+    manager->currentMissionData = elsewhere;
     red.controller->setEnabled(false);
     selectMission();
-    EXPECT_EQ(mission->targetPacks.size(), 2u);
-    // The next mission in another room: the red target is out of it.
+    EXPECT_EQ(red.controller->missionName, mission->missionName);
+    // Enabled, the red target is out of it.
     red.controller->setEnabled(true);
-    manager->currentMissionData = elsewhere;
     selectMission();
     EXPECT_EQ(red.controller->missionName, nullptr);
     EXPECT_EQ(red.controller->currentAITargetInfoAnimatorController, nullptr);
