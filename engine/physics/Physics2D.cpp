@@ -117,8 +117,12 @@ size_t Physics2D::bodyCount() const {
 
 void Physics2D::physicsStep(float dt) {
     bridge_->sync();
-    bridge_->refilter(matrixDirty_);
-    matrixDirty_ = false;
+    // Fixtures are refiltered only after an object's layer or the matrix changed.
+    if (matrixDirty_ || world_.layerVersion() != refilteredLayers_) {
+        bridge_->refilter(matrixDirty_);
+        refilteredLayers_ = world_.layerVersion();
+        matrixDirty_ = false;
+    }
     bridge_->step(dt, velocityIterations, positionIterations);
     bridge_->contacts().deliver();
 }

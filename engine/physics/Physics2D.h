@@ -153,6 +153,8 @@ private:
     std::array<int, kLayerCount> matrix_{};
     std::array<std::string, kLayerCount> names_;
     bool matrixDirty_ = false;
+    // The world's layer-change count when fixtures were last refiltered.
+    uint64_t refilteredLayers_ = 0;
     uint32_t castStamp_ = 0;
     // Buffers of the forms that return one result.
     std::vector<RaycastHit2D> oneHit_;

@@ -26,6 +26,7 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_)
         return;
     enabled_ = enabled;
+    refreshActiveAndEnabled();
     if (!object_ || !object_->live_ || !object_->activeInHierarchy())
         return;
     if (enabled) {
@@ -36,8 +37,9 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && awoken_ && !destroyed_ && object_ && object_->activeInHierarchy();
+void Component::refreshActiveAndEnabled() {
+    activeAndEnabled_ =
+        enabled_ && awoken_ && !destroyed_ && object_ && object_->activeInHierarchy();
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {

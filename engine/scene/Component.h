@@ -39,7 +39,9 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Enabled, awoken, not destroyed, and its object active in the hierarchy: a flag
+    // kept up to date by each of those changes, read without reaching the object.
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
     bool isDestroyed() const { return destroyed_; }
 
     template <class T> T* getComponent() const { return object_->getComponent<T>(); }
@@ -82,6 +84,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false; // onEnable ran and onDisable has not
     bool destroyed_ = false;
+    bool activeAndEnabled_ = false;
+    // Recomputes activeAndEnabled_ after one of its parts changed.
+    void refreshActiveAndEnabled();
     size_t liveIndex_ = 0;
     // Places on the world's call lists (World::Phase) and start list; npos when off.
     static constexpr size_t kOff = static_cast<size_t>(-1);

@@ -15,6 +15,8 @@ void SceneObject::setLayer(int layer) {
         world_.log().error(cat("SceneObject '", name(), "': layer ", layer, " is outside 0..31"));
         return;
     }
+    if (layer_ != layer)
+        ++world_.layerVersion_;
     layer_ = layer;
 }
 
@@ -24,6 +26,9 @@ void SceneObject::refreshActiveInHierarchy() {
     if (now == activeInHierarchy_)
         return;
     activeInHierarchy_ = now;
+    ++world_.lookupVersion_;
+    for (auto& c : components_)
+        c->refreshActiveAndEnabled();
     for (Transform* c : transform_.children())
         c->object().refreshActiveInHierarchy();
 }
@@ -49,9 +54,11 @@ Scene* SceneObject::scene() const {
 Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->refreshActiveAndEnabled();
     raw->setName(name());
     components_.push_back(std::move(c));
     lookups_.clear();
+    ++world_.lookupVersion_;
     world_.registerComponent(raw);
     if (live_ && activeInHierarchy())
         world_.activateComponent(*raw);

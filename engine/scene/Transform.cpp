@@ -236,6 +236,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Vec3 scale = lossyScale();
     Scene* scene = owner_.scene();
 
+    ++w.lookupVersion_;
     if (parent_)
         parent_->removeChild(this);
     else

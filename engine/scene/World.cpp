@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 namespace engine {
@@ -20,6 +21,35 @@ void World::shutdown() {
     shutDown_ = true;
     scenes_.unloadAll();
     assets_.disableAll();
+}
+
+// ---- systems ----------------------------------------------------------------
+
+size_t World::nextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+WorldSystem* World::addSystem(size_t slot, const std::type_info& type,
+                              std::unique_ptr<WorldSystem> (*make)(World&)) {
+    // A type may reach here under a second slot (a copy of the slot in another
+    // module): the search by type keeps one system per type whatever the slot.
+    const std::type_index key(type);
+    WorldSystem* found = nullptr;
+    for (auto& [k, s] : systems_)
+        if (k == key)
+            found = s.get();
+    if (!found) {
+        if (!make)
+            return nullptr;
+        auto made = make(*this);
+        found = made.get();
+        systems_.emplace_back(key, std::move(made));
+    }
+    if (slot >= systemsBySlot_.size())
+        systemsBySlot_.resize(slot + 1, nullptr);
+    systemsBySlot_[slot] = found;
+    return found;
 }
 
 // ---- objects ----------------------------------------------------------------
@@ -225,6 +255,7 @@ void World::activateComponent(Component& c) {
     Ref<Component> keep(&c);
     if (!c.awoken_) {
         c.awoken_ = true;
+        c.refreshActiveAndEnabled();
         c.awake();
     }
     if (keep && c.enabled_ && !c.enabledCalled_ && c.object_->activeInHierarchy()) {
@@ -327,6 +358,7 @@ void World::destroyObjectNow(SceneObject* root) {
             if (!c || c->destroyed_)
                 continue;
             c->destroyed_ = true;
+            c->refreshActiveAndEnabled();
             if (c->awoken_)
                 c->onDestroy();
             routines_.stopAll(c);
@@ -355,6 +387,7 @@ void World::destroyObjectNow(SceneObject* root) {
         objects_.pop_back();
     }
     ++transformVersion_;
+    ++lookupVersion_;
 }
 
 void World::destroyComponentNow(Component* c) {
@@ -362,6 +395,7 @@ void World::destroyComponentNow(Component* c) {
         return;
     deactivateComponent(*c);
     c->destroyed_ = true;
+    c->refreshActiveAndEnabled();
     if (c->awoken_)
         c->onDestroy();
     routines_.stopAll(c);
@@ -370,6 +404,7 @@ void World::destroyComponentNow(Component* c) {
     auto& comps = c->object_->components_;
     comps.erase(std::remove_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; }),
                 comps.end());
+    ++lookupVersion_;
 }
 
 void World::dontDestroyOnLoad(SceneObject* object) {

@@ -65,23 +65,22 @@ public:
     // Running inside an authoring tool rather than on a device.
     bool isEditor = false;
 
-    // Systems, made on first use, kept for the world's life.
+    // Systems, made on first use, kept for the world's life. Each system type has a
+    // slot number of its own, so finding one is an index, not a search.
     template <class S> S& system() {
-        auto key = std::type_index(typeid(S));
-        for (auto& [k, s] : systems_)
-            if (k == key)
-                return static_cast<S&>(*s);
-        auto s = std::make_unique<S>(*this);
-        S& ref = *s;
-        systems_.emplace_back(key, std::move(s));
-        return ref;
+        static_assert(std::is_base_of_v<WorldSystem, S>);
+        const size_t slot = systemSlot<S>();
+        if (slot < systemsBySlot_.size() && systemsBySlot_[slot])
+            return static_cast<S&>(*systemsBySlot_[slot]);
+        return static_cast<S&>(*addSystem(slot, typeid(S), [](World& w) {
+            return std::unique_ptr<WorldSystem>(std::make_unique<S>(w));
+        }));
     }
     template <class S> S* findSystem() {
-        auto key = std::type_index(typeid(S));
-        for (auto& [k, s] : systems_)
-            if (k == key)
-                return static_cast<S*>(s.get());
-        return nullptr;
+        const size_t slot = systemSlot<S>();
+        if (slot < systemsBySlot_.size() && systemsBySlot_[slot])
+            return static_cast<S*>(systemsBySlot_[slot]);
+        return static_cast<S*>(addSystem(slot, typeid(S), nullptr));
     }
 
     // Objects.
@@ -151,6 +150,14 @@ public:
     bool removingInBulk() const { return batchDepth_ > 0 || bulkDepth_ > 0; }
     // Bumped by every placement change; physics re-reads placements when it moved.
     uint64_t transformVersion() const { return transformVersion_; }
+    // Bumped by every change of an object's layer.
+    uint64_t layerVersion() const { return layerVersion_; }
+    // Bumped by every change that can change what a component look-up
+    // (getComponent, getComponentInParent, ...) answers: a component added or
+    // destroyed, an object destroyed, moved to another parent, activated or
+    // deactivated. An answer kept with the count it was found at is still the answer
+    // while the count is the same (and what it names still exists).
+    uint64_t lookupVersion() const { return lookupVersion_; }
     void shutdown();
 
 private:
@@ -158,6 +165,17 @@ private:
     friend class Component;
     friend class Transform;
     friend class SceneManager;
+
+    // Slot numbers of system types, given out on first use.
+    static size_t nextSystemSlot();
+    template <class S> static size_t systemSlot() {
+        static const size_t slot = nextSystemSlot();
+        return slot;
+    }
+    // The system of `type`, made by `make` when there is none yet (none made when
+    // `make` is null), and kept at `slot`.
+    WorldSystem* addSystem(size_t slot, const std::type_info& type,
+                           std::unique_ptr<WorldSystem> (*make)(World&));
 
     // The components of one type asked for by findObjectsOfType, in no order.
     struct TypeList {
@@ -224,8 +242,12 @@ private:
     std::vector<Ref<Object>> pendingDestroy_;
     Scene* buildingScene_ = nullptr;
     uint64_t transformVersion_ = 0;
+    uint64_t layerVersion_ = 0;
+    uint64_t lookupVersion_ = 0;
     bool shutDown_ = false;
+    // In the order they were made (the order of their frame steps), and by slot.
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+    std::vector<WorldSystem*> systemsBySlot_;
     // Declared last: their destructors may reach the members above.
     AssetDatabase assets_;
     SceneManager scenes_;

@@ -52,6 +52,14 @@ void setIcon(const mr_LaserController& piece, engine::Sprite* sprite) {
         sr->sprite = sprite;
 }
 
+// The beam's hits. Every piece casts into this one buffer (a piece is done with its
+// hits before the next one casts), so that a frame's casts share a few cache lines
+// instead of one buffer per piece.
+std::vector<engine::RaycastHit2D>& beamHits() {
+    static std::vector<engine::RaycastHit2D> hits;
+    return hits;
+}
+
 } // namespace
 
 void mr_LaserController::reportUnset(const char* field) const {
@@ -135,8 +143,9 @@ mr_LaserController* mr_LaserController::CheckLaserRay() {
     engine::Vec2 origin = (position + up * minLaserDist).xy();
     // The ray runs along the up axis whatever maxLaserDist holds (a length of 0 or
     // less must not leave the piece without a beam).
-    world().system<engine::Physics2D>().raycastAll(hits_, origin, up.xy());
-    for (const engine::RaycastHit2D& hit : hits_) {
+    std::vector<engine::RaycastHit2D>& hits = beamHits();
+    world().system<engine::Physics2D>().raycastAll(hits, origin, up.xy());
+    for (const engine::RaycastHit2D& hit : hits) {
         if (!hit.collider->compareTag(kBeamStopTag))
             continue; // beams go through colliders with another tag
 
@@ -151,13 +160,13 @@ mr_LaserController* mr_LaserController::CheckLaserRay() {
             }
         }
 
-        mr_LaserController* found =
-            hit.collider->object().getComponentInParent<mr_LaserController>();
+        mr_LaserController* found = pieceAbove(*hit.collider);
         if (!found)
             return nullptr; // a wall
         if (!enableProjectionLaser && !isSource)
             return nullptr;
-        nextLaser = found;
+        if (nextLaser.get() != found)
+            nextLaser = found;
         if (!draging && !found->isSource)
             found->enableProjectionLaser = true;
         if (found->currentType == LaserType::SOLIDE || !found->canChangeType)
@@ -166,6 +175,13 @@ mr_LaserController* mr_LaserController::CheckLaserRay() {
         return found;
     }
     return nullptr;
+}
+
+mr_LaserController* mr_LaserController::pieceAbove(const engine::Collider2D& stop) {
+    const uint64_t version = world().lookupVersion();
+    if (stopFound_.collider != &stop || stopFound_.lookupVersion != version)
+        stopFound_ = {&stop, stop.object().getComponentInParent<mr_LaserController>(), version};
+    return stopFound_.piece;
 }
 
 void mr_LaserController::UpdateLaserColor() {

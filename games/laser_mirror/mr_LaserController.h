@@ -19,6 +19,7 @@
 
 namespace engine {
 class Animator;
+class Collider2D;
 class LineRenderer;
 class SpriteRenderer;
 class Sprite;
@@ -103,8 +104,16 @@ public:
 
 private:
     mutable std::vector<const char*> reportedUnset_;
-    // The beam's hits, kept from frame to frame.
-    std::vector<engine::RaycastHit2D> hits_;
+    // The piece above a collider the beam stopped on (null for a wall), as last found,
+    // with the world's look-up count it was found at: while the count stays the same,
+    // no component, parent or activation changed and nothing was destroyed, so both
+    // still stand and the answer is the same.
+    struct StopFound {
+        const engine::Collider2D* collider = nullptr;
+        mr_LaserController* piece = nullptr;
+        uint64_t lookupVersion = 0;
+    } stopFound_;
+    mr_LaserController* pieceAbove(const engine::Collider2D& stop);
 };
 
 } // namespace game

@@ -379,6 +379,22 @@ TEST_F(Physics, ABodyTurnedKinematicEndsItsContactsAndBeginsThemAgainWhenDynamic
     EXPECT_EQ(j, (Journal{"ground:collision-enter:crate", "crate:collision-enter:ground"}));
 }
 
+// Fixtures are filtered again after a layer change alone, the matrix left as it was.
+TEST_F(Physics, ALayerChangeAloneRulesContactsOut) {
+    Journal j;
+    box("ground", {0, 0}, {10, 1})->addComponent<ContactRecorder>(j);
+    SceneObject* crate = box("crate", {0, 2});
+    crate->addComponent<Rigidbody2D>();
+    physics.ignoreLayerCollision(0, 9);
+    advance(1.5);
+    EXPECT_EQ(j, (Journal{"ground:collision-enter:crate"}));
+    j.clear();
+    crate->setLayer(9);
+    advance(1.0);
+    EXPECT_EQ(j, (Journal{"ground:collision-exit:crate"}));
+    EXPECT_LT(crate->transform().position().y, -1.0f); // fell through
+}
+
 // A kinematic hub with a radial spoke on a child, turned by code as circle-hop turns
 // its arcs.
 struct Hub {

@@ -1,5 +1,6 @@
 #include "tests/support/TestWorld.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,75 @@ TEST_F(Find, FrameCallsReachOnlyWhoTakesThemInOrder) {
     world.step();
     EXPECT_EQ(j, (std::vector<std::string>{"x:start", "late:start", "x:update", "y:update",
                                            "late:update"}));
+}
+
+// The active-and-enabled flag each component keeps, and the world's counts of changes
+// that kept look-up answers and layer filters rely on, follow every change.
+TEST_F(Find, ActiveFlagsAndChangeCountsFollowEveryChange) {
+    SceneObject* parent = world.createObject("parent");
+    SceneObject* off = world.createObject("off");
+    off->setActive(false);
+    SceneObject* child = world.createObject("child", &parent->transform());
+    auto* probe = child->addComponent<Probe>();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool activeAndEnabled;
+        bool lookupsChange;
+        bool layersChange;
+    };
+    const Step steps[] = {
+        {"disabled", [&] { probe->setEnabled(false); }, false, false, false},
+        {"enabled", [&] { probe->setEnabled(true); }, true, false, false},
+        {"parent off", [&] { parent->setActive(false); }, false, true, false},
+        {"parent on", [&] { parent->setActive(true); }, true, true, false},
+        {"under an inactive parent", [&] { child->transform().setParent(&off->transform()); },
+         false, true, false},
+        {"made a root", [&] { child->transform().setParent(nullptr); }, true, true, false},
+        {"a component added", [&] { child->addComponent<Other>(); }, true, true, false},
+        {"moved",
+         [&] {
+             child->transform().setPosition({1, 2, 3});
+         },
+         true, false, false},
+        {"layer changed", [&] { child->setLayer(5); }, true, false, true},
+        {"same layer", [&] { child->setLayer(5); }, true, false, false},
+        {"another object destroyed", [&] { world.destroyImmediate(off); }, true, true, false},
+        {"destroyed", [&] { world.destroyImmediate(probe); }, false, true, false},
+    };
+    Ref<Probe> kept(probe);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const uint64_t lookups = world.lookupVersion(), layers = world.layerVersion();
+        s.change();
+        if (kept)
+            EXPECT_EQ(kept->isActiveAndEnabled(), s.activeAndEnabled);
+        else
+            EXPECT_FALSE(s.activeAndEnabled);
+        EXPECT_EQ(world.lookupVersion() != lookups, s.lookupsChange);
+        EXPECT_EQ(world.layerVersion() != layers, s.layersChange);
+    }
+}
+
+// Systems are made on first use, once per type, and found again without a search.
+struct FirstSystem : WorldSystem {
+    explicit FirstSystem(World&) {}
+};
+struct SecondSystem : WorldSystem {
+    explicit SecondSystem(World& w) : first(w.system<FirstSystem>()) {}
+    FirstSystem& first;
+};
+
+TEST_F(Find, SystemsAreMadeOnceAndFoundAgain) {
+    EXPECT_EQ(world.findSystem<SecondSystem>(), nullptr);
+    SecondSystem& second = world.system<SecondSystem>();
+    EXPECT_EQ(world.findSystem<SecondSystem>(), &second);
+    EXPECT_EQ(&world.system<SecondSystem>(), &second);
+    EXPECT_EQ(&world.system<FirstSystem>(), &second.first);
+    World other;
+    EXPECT_EQ(other.findSystem<FirstSystem>(), nullptr);
+    EXPECT_NE(&other.system<FirstSystem>(), &second.first);
+    EXPECT_EQ(world.findSystem<FirstSystem>(), &second.first);
 }
 
 } // namespace

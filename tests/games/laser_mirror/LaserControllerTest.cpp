@@ -140,6 +140,32 @@ TEST_F(Beams, OtherTagsLetTheBeamThroughAndWallsEndItKeepingTheLastPiece) {
     (void)marker;
 }
 
+// The piece a beam stops on is kept from frame to frame; every change of the scene
+// that can change it is seen on the next cast.
+TEST_F(Beams, ThePieceReachedFollowsChangesOfTheScene) {
+    mr_LaserController* caster = piece("caster", {{0, 0}, {0, 1}, Kind::BLUE, false, false, true});
+    mr_LaserController* target = piece("target", {{0, 2}, {0, 1}, Kind::RED});
+    engine::Transform* collider = target->transform().find("target collider");
+    ASSERT_NE(collider, nullptr);
+    SceneObject* stop = &collider->object();
+    ASSERT_EQ(caster->CheckLaserRay(), target);
+    ASSERT_EQ(caster->CheckLaserRay(), target);
+
+    // The piece destroyed: its collider is a wall.
+    SceneObject* holder = &target->object();
+    world.destroyImmediate(target);
+    EXPECT_EQ(caster->CheckLaserRay(), nullptr);
+    // A new piece on the object: that one.
+    auto* again = holder->addComponent<mr_LaserController>();
+    EXPECT_EQ(caster->CheckLaserRay(), again);
+    // The collider moved under another piece, then out of every piece.
+    mr_LaserController* other = piece("other", {{3, 3}, {0, 1}, Kind::RED});
+    stop->transform().setParent(&other->transform());
+    EXPECT_EQ(caster->CheckLaserRay(), other);
+    stop->transform().setParent(nullptr);
+    EXPECT_EQ(caster->CheckLaserRay(), nullptr);
+}
+
 TEST_F(Beams, ABeamThatMeetsNothingKeepsItsLastDrawing) {
     mr_LaserController* caster = piece("caster", {{0, 0}, {0, 1}, Kind::BLUE, false, false, true});
     mr_LaserController* target = piece("target", {{0, 3}, {0, 1}, Kind::RED});
