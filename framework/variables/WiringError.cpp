@@ -26,4 +26,11 @@ void logWiringError(const engine::Component& component, std::string_view type,
           component.object().name(), problem);
 }
 
+void logFieldError(engine::World& world, const engine::Object& o, std::string_view type,
+                   std::string_view field, std::string_view problem) {
+    const auto* component = dynamic_cast<const engine::Component*>(&o);
+    logAt(world, engine::content::sourceOfField(o, field), type,
+          component ? component->object().name() : o.name(), problem);
+}
+
 } // namespace game

@@ -21,4 +21,10 @@ void logWiringError(engine::World& world, std::string_view type, std::string_vie
 void logWiringError(const engine::Component& component, std::string_view type,
                     std::string_view problem);
 
+// The same for a field of an asset or a component (`o`, named by its name or its scene
+// object's), placed at that field: "file: /assets/3/onMissionStart: <type> '<name>':
+// <problem>".
+void logFieldError(engine::World& world, const engine::Object& o, std::string_view type,
+                   std::string_view field, std::string_view problem);
+
 } // namespace game

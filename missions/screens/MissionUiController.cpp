@@ -39,6 +39,14 @@ void MissionUiController::onEnable() {
     }
     if (GameEvent* e = m_MissionManager->onMissionStart)
         e->RegisterDelegate(this, &MissionUiController::OnMissionStart);
+    else
+        // Nothing would ever fill the pages: say so where the event is missing.
+        logFieldError(world(), *m_MissionManager, "MissionManager", "onMissionStart",
+                      engine::cat("onMissionStart is not set: MissionUiController '",
+                                  object().name(),
+                                  "' fills the mission pages' texts (MissionText, QuestionText, "
+                                  "the answers...) when it is raised, so they stay as the scene "
+                                  "wrote them"));
     if (GameEvent* e = m_MissionManager->onStartGame)
         e->RegisterDelegate(this, &MissionUiController::OnStartGame);
     if (GameEvent* e = m_MissionManager->onExitGame)

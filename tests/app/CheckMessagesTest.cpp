@@ -185,6 +185,21 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
          "without a room (\"can't find Room data by save id => -1\") (did you mean "
          "'rooms/blue'?)",
          true, params(R"(, "Datacenter": "rooms/blue")")},
+        {"mission pages with a manager that never raises onMissionStart",
+         {{"project.json", R"({"scenes": [{"name": "Main", "buildIndex": 0, "files": "main"}],
+              "assets": "assets"})"},
+          {"main/a.json", R"({"objects": [{"name": "Mission Canvas", "components": [
+              {"type": "MissionUiController", "m_MissionManager": "missions/manager"}]}]})"},
+          {"assets/a.json",
+           R"({"assets": [{"id": "missions/manager", "type": "MissionManager"}]})"}},
+         "assets/a.json: /assets/0/onMissionStart",
+         "MissionManager 'missions/manager': onMissionStart is not set: MissionUiController "
+         "'Mission Canvas' fills the mission pages' texts (MissionText, QuestionText, the "
+         "answers...) when it is raised, so they stay as the scene wrote them",
+         true,
+         {{"assets/a.json", R"({"assets": [{"id": "missions/manager", "type": "MissionManager",
+              "onMissionStart": "missions/started"},
+              {"id": "missions/started", "type": "GameEvent"}]})"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
