@@ -1,7 +1,11 @@
 #include "ar/TargetController.h"
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/content/CommandLine.h"
+#include "engine/content/Pack.h"
 #include "engine/content/Registry.h"
+#include "engine/content/Sources.h"
+#include "engine/content/Suggest.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "framework/events/GameEvent.h"
@@ -11,7 +15,10 @@
 #include "framework/variables/WiringError.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
+#include "missions/RoomData.h"
 #include "speech/SpeechGlobalManager.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -140,6 +147,50 @@ void TargetController::targetLost() {
         c->setActive(false);
     onTrackingLost.invoke();
 }
+
+namespace {
+
+// What `roomquest check` adds: a target registers with the missions of its room, so its
+// roomId must be the room of a RoomData or of a mission; else it never counts.
+void checkTargetRooms(engine::World& world, const std::string&, const std::string&,
+                      engine::content::CheckFindings& found) {
+    auto targets = world.findObjectsOfType<TargetController>(true);
+    if (targets.empty())
+        return;
+    // Rooms match by name, as SetMissionName compares them; messages give the ids.
+    std::vector<std::string> names, ids;
+    auto add = [&](const DenumVariable* room) {
+        if (room && std::find(names.begin(), names.end(), room->name()) == names.end()) {
+            names.push_back(room->name());
+            ids.push_back(room->id().empty() ? room->name() : room->id());
+        }
+    };
+    for (const RoomData* r : world.assets().all<RoomData>())
+        add(r->roomId);
+    for (const MissionData* m : world.assets().all<MissionData>())
+        add(m->roomId);
+    for (const TargetController* t : targets) {
+        if (!t->roomId || std::find(names.begin(), names.end(), t->roomId->name()) != names.end())
+            continue;
+        const std::string written = t->roomId->id().empty() ? t->roomId->name() : t->roomId->id();
+        std::string known;
+        for (auto& r : ids)
+            known += (known.empty() ? "" : ", ") + r;
+        if (std::string near = engine::content::closestName(written, ids); !near.empty())
+            known += "; did you mean '" + near + "'?";
+        found.errors.push_back(
+            {engine::content::sourceOfField(*t, "roomId"),
+             std::string(kType) + " '" + t->object().name() + "': roomId '" + written +
+                 "' is the room of no RoomData and no mission (the rooms: " +
+                 (known.empty() ? "none" : known) +
+                 "): no mission is played there, so this target never registers nor counts"});
+    }
+}
+
+[[maybe_unused]] const bool checked =
+    engine::content::registerPackCheck({.name = "target rooms", .scene = checkTargetRooms});
+
+} // namespace
 
 ROOMQUEST_REGISTER(game::TargetController, "TargetController") {
     using C = game::TargetController;

@@ -308,6 +308,10 @@ void MissionManager::StartGame() {
     MissionData* m = current("StartGame");
     if (!m)
         return;
+    if (!m->game)
+        logFieldError(world(), *m, "MissionData", "game",
+                      "game is not set (StartGame): the app moves to no state and no mini-game "
+                      "opens");
     changeState(m_GlobalAppStateManager, "m_GlobalAppStateManager", m->game, "StartGame");
     changeState(m_menuAppStateManager, "m_menuAppStateManager", nullptr, "StartGame");
     setGameState(*m, 0, "StartGame");

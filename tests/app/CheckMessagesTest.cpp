@@ -50,24 +50,28 @@ std::string demoPicture() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Scenes 0 and 1 (and 2, the AR scene, with `arScene`) as the connection controller
-// expects them, the notice scene from `noticeScene`, one dataset of one target,
-// red_start, and a script that shows it (when the AR scene is there to track it).
+// Scenes 0 and 1 (and 2, the AR scene, with `arScene`, loaded beside 1) as the
+// connection controller expects them, the notice scene from `noticeScene`, one dataset of one
+// target, red_start, and a script that shows it (when the AR scene is there to track it).
 Files layout(const std::string& noticeScene, bool arScene = true) {
-    return {{"project.json",
-             std::string(R"({"scenes": [{"name": "Notice", "buildIndex": 0, "files": "notice"},
+    return {
+        {"project.json",
+         std::string(R"({"scenes": [{"name": "Notice", "buildIndex": 0, "files": "notice"},
                  {"name": "Experience", "buildIndex": 1, "files": "experience"})") +
-                 (arScene ? R"(, {"name": "AR", "buildIndex": 2, "files": "ar"})" : "") +
-                 R"(], "streamingAssets": "StreamingAssets", "scripts": "scripts",
+             (arScene ? R"(, {"name": "AR", "buildIndex": 2, "files": "ar"})" : "") +
+             R"(], "streamingAssets": "StreamingAssets", "scripts": "scripts", "assets": "assets",
                  "imageTargets": "StreamingAssets/ImageTargets/our-rooms.json"})"},
-            {"notice/a.json", noticeScene},
-            {"experience/a.json", R"({"objects": []})"},
-            {"ar/a.json", R"({"objects": []})"},
-            {"StreamingAssets/ImageTargets/our-rooms.json",
-             R"({"name": "our-rooms", "targets": [
+        {"notice/a.json", noticeScene},
+        {"experience/a.json", arScene ? R"({"objects": [{"name": "AR View", "components": [
+                {"type": "ArSceneLoader"}]}]})"
+                                      : R"({"objects": []})"},
+        {"ar/a.json", R"({"objects": []})"},
+        {"assets/a.json", R"({"assets": []})"},
+        {"StreamingAssets/ImageTargets/our-rooms.json",
+         R"({"name": "our-rooms", "targets": [
                  {"name": "red_start", "image": "our-rooms/red_start.png", "width": 0.2}]})"},
-            {"StreamingAssets/ImageTargets/our-rooms/red_start.png", demoPicture()},
-            arScene ? seeing("red_start") : std::pair{"scripts/none.json", "[]"}};
+        {"StreamingAssets/ImageTargets/our-rooms/red_start.png", demoPicture()},
+        arScene ? seeing("red_start") : std::pair{"scripts/none.json", "[]"}};
 }
 
 // The files of `base`, then `more` (written over them).
@@ -108,7 +112,8 @@ std::string ordered(const std::string& room, int roomId) {
 struct Case {
     const char* name;
     Files files;
-    // The finding: its place (after the pack's folder and a "/") and its message.
+    // The finding: its place (after the pack's folder and a "/"; empty for a finding of
+    // the whole pack) and its message.
     std::string where, message;
     bool error; // else a warning
     // Files written over the first ones: the mistake mended, the pack checks clean.
@@ -133,7 +138,7 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
          "StreamingAssets/ImageTargets/1908-TALWICK.json (the datasets: our-rooms); the AR "
          "scene would load nothing",
          true,
-         {{"StreamingAssets/ImageTargets/1908-TALWICK.json", "{}"}}},
+         {{"notice/a.json", notice("our-rooms")}}},
         {"a wrong dataset name in a pack without an AR scene",
          layout(notice("our-room"), false),
          "notice/a.json: /objects/0/components/0/dataSetName",
@@ -200,6 +205,60 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
          {{"assets/a.json", R"({"assets": [{"id": "missions/manager", "type": "MissionManager",
               "onMissionStart": "missions/started"},
               {"id": "missions/started", "type": "GameEvent"}]})"}}},
+        {"an image target of no dataset",
+         with(layout(notice("our-rooms")),
+              {{"ar/a.json", R"({"objects": [{"name": "Red", "components": [
+                  {"type": "ImageTargetBehaviour", "targetName": "red_strat"}]}]})"}}),
+         "ar/a.json: /objects/0/components/0/targetName",
+         "ImageTargetBehaviour 'Red': no target of the pack's datasets is named 'red_strat' (the "
+         "targets: red_start; did you mean 'red_start'?): it is never tracked",
+         true,
+         {{"ar/a.json", R"({"objects": [{"name": "Red", "components": [
+              {"type": "ImageTargetBehaviour", "targetName": "red_start"}]}]})"}}},
+        {"an experience scene that loads no AR scene",
+         with(layout(notice("our-rooms")), {{"experience/a.json", R"({"objects": []})"}}), "",
+         "scene 'Experience' (build index 1) has no ArSceneLoader of build index 2: nothing loads "
+         "the AR scene beside it, so no printed target is tracked",
+         false, layout(notice("our-rooms"))},
+        {"a printed target of a room that no mission is played in",
+         with(layout(notice("our-rooms")),
+              {{"ar/a.json", R"({"objects": [{"name": "Red", "components": [
+                  {"type": "ImageTargetBehaviour", "targetName": "red_start"},
+                  {"type": "TargetController", "m_MissionManager": "missions/manager",
+                   "roomId": "rooms/rde"}]}]})"},
+               {"assets/a.json", R"({"assets": [
+                  {"id": "missions/manager", "type": "MissionManager",
+                   "onSelectMissionMap": "missions/map"},
+                  {"id": "missions/map", "type": "GameEvent"},
+                  {"id": "rooms/red", "type": "DenumVariable"},
+                  {"id": "rooms/rde", "type": "DenumVariable"},
+                  {"id": "rooms/redRoom", "type": "RoomData", "roomId": "rooms/red"}]})"}}),
+         "ar/a.json: /objects/0/components/1/roomId",
+         "TargetController 'Red': roomId 'rooms/rde' is the room of no RoomData and no mission "
+         "(the rooms: rooms/red; did you mean 'rooms/red'?): no mission is played there, so this "
+         "target never registers nor counts",
+         true,
+         {{"ar/a.json", R"({"objects": [{"name": "Red", "components": [
+              {"type": "ImageTargetBehaviour", "targetName": "red_start"},
+              {"type": "TargetController", "m_MissionManager": "missions/manager",
+               "roomId": "rooms/red"}]}]})"}}},
+        {"a mission without its mini-game",
+         {{"project.json", R"({"scenes": [{"name": "Main", "buildIndex": 0, "files": "main"}],
+              "assets": "assets"})"},
+          {"main/a.json", R"({"objects": []})"},
+          {"assets/a.json", R"({"assets": [{"id": "missions/manager", "type": "MissionManager"},
+              {"id": "missions/one", "type": "MissionData",
+               "gameState": "missions/oneState"},
+              {"id": "missions/oneState", "type": "IntVariable"}]})"}},
+         "assets/a.json: /assets/1/game",
+         "MissionData 'missions/one': game is not set: the mission's StartGame moves the app to no "
+         "state and no mini-game opens",
+         false,
+         {{"assets/a.json", R"({"assets": [{"id": "missions/manager", "type": "MissionManager"},
+              {"id": "missions/one", "type": "MissionData",
+               "gameState": "missions/oneState", "game": "states/reversi"},
+              {"id": "missions/oneState", "type": "IntVariable"},
+              {"id": "states/reversi", "type": "DenumVariable"}]})"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,8 +266,8 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
         for (auto& [file, text] : c.files)
             pack.write(file, text);
         Result r = check(pack);
-        const std::string expected =
-            pack.path() + "/" + c.where + ": " + (c.error ? "" : "warning: ") + c.message;
+        const std::string expected = (c.where.empty() ? "" : pack.path() + "/" + c.where + ": ") +
+                                     (c.error ? "" : "warning: ") + c.message;
         EXPECT_EQ(r.code, c.error ? 1 : 0) << r.err;
         EXPECT_NE(r.err.find(expected + "\n"), std::string::npos)
             << "expected: " << expected << "\nfound:\n"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace game::test {
 namespace {
@@ -126,6 +127,12 @@ TEST_F(MissionManagerTest, StartMissionScanAndGameMoveTheMachinesAndRaiseTheEven
                                                 "onTool_02Scan"}));
     raised.clear();
 
+    // A mission without its game's state opens nothing, and says so.
+    auto* game = std::exchange(missions[1]->game, nullptr);
+    manager->StartGame();
+    EXPECT_TRUE(log.containsError(": game is not set (StartGame): the app moves to no state"));
+    missions[1]->game = game;
+    raised.clear();
     manager->StartGame();
     EXPECT_EQ(global->actualState, gameStateIds[1]);
     EXPECT_EQ(menu->actualState, nullptr);
@@ -137,7 +144,8 @@ TEST_F(MissionManagerTest, StartMissionScanAndGameMoveTheMachinesAndRaiseTheEven
     EXPECT_EQ(raised, (std::vector<std::string>{"onScanTarget", "onGame_Scan",
                                                 "onAllStargetsScanned", "onExitGame"}));
     EXPECT_TRUE(log.contains("All Targets Scanned !"));
-    EXPECT_EQ(states, (std::vector<int>{0, 0, -1}));
+    // Started, the game started twice (the first time without its state), lost.
+    EXPECT_EQ(states, (std::vector<int>{0, 0, 0, -1}));
 }
 
 TEST_F(MissionManagerTest, AllScannedWithNoPacksAndNeverWithTwoPacksOfOneKind) {

@@ -1,7 +1,8 @@
-// What `roomquest check` adds for the facilitator's parameters: every save id the
-// parameter manager's lists hold, and the room Init gives every mission, lead to a room
-// of its roomDataList. Play finds such a mistake only as "can't find Room data by save
-// id", with no place; check names the field.
+// What `roomquest check` adds for missions and the facilitator's parameters: every save
+// id the parameter manager's lists hold, and the room Init gives every mission, lead to
+// a room of its roomDataList (play finds such a mistake only as "can't find Room data by
+// save id", with no place); every mission a mission manager may play names the app state of its
+// mini-game.
 
 #include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
@@ -10,6 +11,8 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/scene/World.h"
 #include "missions/DenumNames.h"
+#include "missions/MissionData.h"
+#include "missions/MissionManager.h"
 #include "missions/ParamManager.h"
 #include "missions/RoomData.h"
 
@@ -22,6 +25,11 @@ namespace game {
 namespace {
 
 using engine::content::CheckFindings;
+
+// What content names an asset by: its id (its name for one made by code).
+std::string label(const engine::Asset* a) {
+    return a->id().empty() ? a->name() : a->id();
+}
 
 class SavedRooms {
 public:
@@ -61,7 +69,7 @@ private:
         for (const RoomData* r : manager_.roomDataList)
             if (r)
                 out +=
-                    (out.empty() ? "" : ", ") + std::to_string(r->saveId) + " '" + r->name() + "'";
+                    (out.empty() ? "" : ", ") + std::to_string(r->saveId) + " '" + label(r) + "'";
         return out.empty() ? "roomDataList is empty" : "the save ids: " + out;
     }
 
@@ -73,10 +81,10 @@ private:
                 if (rooms[i] && rooms[j] && rooms[i] != rooms[j] &&
                     rooms[i]->saveId == rooms[j]->saveId) {
                     error("roomDataList/" + std::to_string(i),
-                          "rooms '" + rooms[j]->name() + "' and '" + rooms[i]->name() +
+                          "rooms '" + label(rooms[j]) + "' and '" + label(rooms[i]) +
                               "' have the same saveId " + std::to_string(rooms[i]->saveId) +
-                              ": a mission saved in '" + rooms[i]->name() + "' comes back in '" +
-                              rooms[j]->name() + "'");
+                              ": a mission saved in '" + label(rooms[i]) + "' comes back in '" +
+                              label(rooms[j]) + "'");
                     break;
                 }
     }
@@ -89,7 +97,7 @@ private:
             const std::string at = field + "/" + std::to_string(i) + "/roomId";
             const std::string entry = field + " entry " + std::to_string(i) + ": ";
             const std::string mean = named ? "; did you mean " + std::to_string(named->saveId) +
-                                                 " ('" + named->name() + "', the entry's room)?"
+                                                 " ('" + label(named) + "', the entry's room)?"
                                            : std::string();
             if (!saved)
                 error(at, entry + "no room of roomDataList has the save id " +
@@ -99,8 +107,8 @@ private:
                               saveIds() + mean + ")");
             else if (named && named != saved)
                 error(at, entry + "roomId " + std::to_string(e.roomId) + " is the save id of '" +
-                              saved->name() + "', not of the entry's room '" + e.room->name() +
-                              "' (the mission is played in '" + saved->name() + "'" + mean + ")");
+                              label(saved) + "', not of the entry's room '" + label(e.room) +
+                              "' (the mission is played in '" + label(saved) + "'" + mean + ")");
         }
     }
 
@@ -113,26 +121,36 @@ private:
         std::vector<std::string> names;
         for (const RoomData* r : manager_.roomDataList)
             if (r && r->roomId)
-                names.push_back(r->roomId->name());
+                names.push_back(label(r->roomId));
         error("Datacenter",
-              "Datacenter '" + room->name() +
+              "Datacenter '" + label(room) +
                   "' is the room of no RoomData of roomDataList: the missions Init sets in it "
                   "are saved with save id -1 and come back without a room (\"can't find Room "
                   "data by save id => -1\")" +
-                  engine::content::didYouMean(room->name(), names));
+                  engine::content::didYouMean(label(room), names));
     }
 
     const ParamManager& manager_;
     CheckFindings& found_;
 };
 
-void checkSavedRooms(engine::World& world, const std::string&, CheckFindings& found) {
+void checkMissions(engine::World& world, const std::string&, CheckFindings& found) {
     for (const ParamManager* manager : world.assets().all<ParamManager>())
         SavedRooms(*manager, found).check();
+    // Without a mission manager no mission is played (a parameter screen alone).
+    if (world.assets().all<MissionManager>().empty())
+        return;
+    for (const MissionData* m : world.assets().all<MissionData>())
+        if (!m->game)
+            found.warnings.push_back(
+                {engine::content::sourceOfField(*m, "game"),
+                 "MissionData '" + label(m) +
+                     "': game is not set: the mission's StartGame moves the app to no state and "
+                     "no mini-game opens"});
 }
 
 [[maybe_unused]] const bool registered =
-    engine::content::registerPackCheck({.name = "saved rooms", .run = checkSavedRooms});
+    engine::content::registerPackCheck({.name = "missions", .run = checkMissions});
 
 } // namespace
 
