@@ -124,6 +124,13 @@ TEST(ExamplePacks, BoardScriptsFailOnAWrongMove) {
                      step["position"][0] = 156;
          },
          "Consigne': games/laser_mirror/hint enters 'Hidden'"},
+        {"laser-board", "first_move.json", "the transparent block slid down, off the board",
+         [](nlohmann::json& s) {
+             for (auto& step : s)
+                 if (step.contains("position"))
+                     step["position"][1] = 2304 - step["position"][1].get<int>();
+         },
+         "Consigne': games/laser_mirror/hint enters 'Hidden'"},
         {"circle-hop-board", "first_hop.json", "the tap half a second later, into the arc",
          [](nlohmann::json& s) { stepAt(s, 1.0)["at"] = 1.5; }, "Trigger"},
         {"colour-code-board", "first_row.json", "the fourth pawn dropped beside its cell",
