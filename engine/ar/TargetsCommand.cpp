@@ -9,6 +9,7 @@
 #include "engine/ar/TargetPicture.h"
 #include "engine/ar/TargetRating.h"
 #include "engine/ar/TargetSheet.h"
+#include "engine/ar/vision/TargetModel.h"
 #include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
 #include "engine/content/PackFiles.h"
@@ -415,10 +416,13 @@ void checkTargets(World&, const std::string& folder, content::CheckFindings& fou
     content::registerOption(
         {.name = "--size",
          .value = "PX",
-         .help = "with --generate: the longer side of a picture, in pixels",
+         .help = "with --generate: the longer side of a picture, in pixels (at least the\n"
+                 "rating's working size, 480: smaller pictures rate weak)",
          .commands = {"targets"},
          .defaultValue = "640",
-         .check = [](const std::string& v) { return content::checkInteger(v, 256, 4096); }});
+         .check = [](const std::string& v) {
+             return content::checkInteger(v, vision::kTargetWorkingSize, 4096);
+         }});
     content::registerPackCheck({"image targets", checkTargets});
     return true;
 }();

@@ -14,9 +14,7 @@ namespace engine::ar::vision {
 
 namespace {
 
-// The longer side of the working image. Prints are seen at a few hundred pixels, and
-// the descriptor pyramid reaches down to a quarter of this.
-constexpr int kWorkingSize = 480;
+constexpr int kWorkingSize = kTargetWorkingSize;
 constexpr int kTargetFeatures = 500;
 
 TargetModel describeGrey(const std::string& name, const cv::Mat& grey) {

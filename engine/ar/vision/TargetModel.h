@@ -29,6 +29,11 @@ struct TargetModel {
     size_t size() const { return points.size(); }
 };
 
+// The longer side of the working image a target is described at. Prints are seen at
+// a few hundred pixels, and the descriptor pyramid reaches down to a quarter of this; a
+// picture drawn smaller has too little detail left and rates weak.
+inline constexpr int kTargetWorkingSize = 480;
+
 // Fewer features than this and a target is hard to find; it is reported as weak.
 inline constexpr size_t kWeakTargetFeatures = 80;
 
