@@ -55,17 +55,21 @@ ROOMQUEST_REGISTER(game::RoomData, "RoomData") {
 
 ROOMQUEST_REGISTER(game::MissionData, "MissionData") {
     using M = game::MissionData;
+    // Write these in the RoomData: the mission gets them from its room.
+    static const std::string kFromRoom =
+        "copied from the RoomData of the mission's room when the parameter manager makes the "
+        "play-through";
     t.field("missionName", &M::missionName);
-    t.field("room", &M::room);
+    t.field("room", &M::room).setByRuntime(kFromRoom);
     t.field("hero", &M::hero);
-    t.field("roomId", &M::roomId);
+    t.field("roomId", &M::roomId).setByRuntime(kFromRoom);
     t.field("game", &M::game);
     t.field("missionDone", &M::missionDone).setByRuntime("cleared when the mission is enabled");
     t.field("missionStarted", &M::missionStarted)
         .setByRuntime("cleared when the mission is enabled");
     t.field("allTargetsScanned", &M::allTargetsScanned)
         .setByRuntime("cleared when the mission is enabled");
-    t.field("colorName", &M::colorName);
+    t.field("colorName", &M::colorName).setByRuntime(kFromRoom);
     t.field("color", &M::color);
     t.field("gameState", &M::gameState);
     t.field("blackHatDIsplayed", &M::blackHatDIsplayed)
@@ -77,9 +81,10 @@ ROOMQUEST_REGISTER(game::MissionData, "MissionData") {
     t.field("targetPacks", &M::targetPacks)
         .setByRuntime("cleared when the mission is enabled, then filled by the AR scene's targets "
                       "as they register");
-    t.field("targetToStartMission", &M::targetToStartMission);
-    t.field("wrongRoomMissionWarningText", &M::wrongRoomMissionWarningText);
-    t.field("scanneMeToStartMissionWarningText", &M::scanneMeToStartMissionWarningText);
+    t.field("targetToStartMission", &M::targetToStartMission).setByRuntime(kFromRoom);
+    t.field("wrongRoomMissionWarningText", &M::wrongRoomMissionWarningText).setByRuntime(kFromRoom);
+    t.field("scanneMeToStartMissionWarningText", &M::scanneMeToStartMissionWarningText)
+        .setByRuntime(kFromRoom);
     t.field("youAlreadyStartedMissionWarningText", &M::youAlreadyStartedMissionWarningText);
     t.field("youAlreadyPlayedGameWon", &M::youAlreadyPlayedGameWon);
     t.field("youAlreadyPlayedGameLoose", &M::youAlreadyPlayedGameLoose);
@@ -93,19 +98,19 @@ ROOMQUEST_REGISTER(game::MissionData, "MissionData") {
     t.field("fileTextDescription", &M::fileTextDescription);
     t.field("MissionText", &M::MissionText);
     t.field("QuestionText", &M::QuestionText);
-    t.field("gameImageAvatar", &M::gameImageAvatar);
+    t.field("gameImageAvatar", &M::gameImageAvatar).setByRuntime(kFromRoom);
     t.field("gameTextTitle", &M::gameTextTitle);
     t.field("gameTextDescription", &M::gameTextDescription);
     t.field("tool01_AITargetInfoAnimatorController", &M::tool01_AITargetInfoAnimatorController);
-    t.field("tool01ImageAvatar", &M::tool01ImageAvatar);
+    t.field("tool01ImageAvatar", &M::tool01ImageAvatar).setByRuntime(kFromRoom);
     t.field("tool01TextTitle", &M::tool01TextTitle);
     t.field("tool01TextDescription", &M::tool01TextDescription);
     t.field("tool02_AITargetInfoAnimatorController", &M::tool02_AITargetInfoAnimatorController);
-    t.field("tool02ImageAvatar", &M::tool02ImageAvatar);
+    t.field("tool02ImageAvatar", &M::tool02ImageAvatar).setByRuntime(kFromRoom);
     t.field("tool02TextTitle", &M::tool02TextTitle);
     t.field("tool02TextDescription", &M::tool02TextDescription);
     t.field("tool03_AITargetInfoAnimatorController", &M::tool03_AITargetInfoAnimatorController);
-    t.field("tool03ImageAvatar", &M::tool03ImageAvatar);
+    t.field("tool03ImageAvatar", &M::tool03ImageAvatar).setByRuntime(kFromRoom);
     t.field("tool03TextTitle", &M::tool03TextTitle);
     t.field("tool03TextDescription", &M::tool03TextDescription);
     t.field("clue01TextTitle", &M::clue01TextTitle);
