@@ -4,7 +4,9 @@
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/InitErrorHandler.h"
 #include "engine/content/CommandLine.h"
+#include "engine/content/JsonText.h"
 #include "engine/content/Pack.h"
+#include "engine/content/PackFiles.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Sources.h"
 #include "engine/content/Suggest.h"
@@ -87,6 +89,14 @@ void InternetCheckController::onSceneLoaded(engine::Scene& scene, engine::LoadSc
         ShowMessages();
         CheckInternet();
         ResetState();
+        // Brought back here while offline (by content, not by a network coming up):
+        // the experience opens once per process, so nothing leaves this scene now.
+        if (alreadyLaunched && !isOnline(world().device().internetReachability()))
+            world().log().warning(engine::cat(
+                kType, " '", object().name(), "': scene '", scene.name,
+                "' (build index 0) was loaded again while offline; the experience opens "
+                "only once per process, so the app stays here ('SecondMessage' shown) until "
+                "it is started again. To go back to the experience, load build index 1"));
     }
 }
 
@@ -286,8 +296,100 @@ void checkDataSetName(engine::World& world, const std::string& folder, const std
     }
 }
 
+// The parsed content files of a scene of the project file (its "files" entry).
+std::vector<std::pair<std::string, nlohmann::json>>
+sceneFiles(const engine::content::PackFiles& files, const nlohmann::json& scene) {
+    std::vector<std::pair<std::string, nlohmann::json>> out;
+    auto entries = scene.value("files", nlohmann::json());
+    if (entries.is_string())
+        entries = nlohmann::json::array({entries});
+    if (!entries.is_array())
+        return out;
+    for (auto& entry : entries) {
+        if (!entry.is_string())
+            continue;
+        std::string error, text;
+        for (auto& file : files.expand(entry.get<std::string>(), error)) {
+            engine::content::JsonTextError bad;
+            if (!files.read(file, text, error))
+                continue;
+            if (auto doc = engine::content::parseJsonText(text, bad))
+                out.emplace_back(file, std::move(*doc));
+        }
+    }
+    return out;
+}
+
+// Calls `found` with the JSON pointer of each object below `v` that `match` accepts.
+template <class Match, class Found>
+void eachObject(const nlohmann::json& v, const std::string& pointer, const Match& match,
+                const Found& found) {
+    if (v.is_object()) {
+        if (match(v))
+            found(pointer);
+        for (auto& [key, member] : v.items())
+            eachObject(member, pointer + "/" + engine::content::escapePointerToken(key), match,
+                       found);
+    } else if (v.is_array()) {
+        for (size_t i = 0; i < v.size(); ++i)
+            eachObject(v[i], pointer + "/" + std::to_string(i), match, found);
+    }
+}
+
+// A callback entry of a later scene that loads the notice scene again while the device
+// is offline leaves the app there: the controller opens the experience only once.
+void checkNoticeReloads(engine::World&, const std::string& folder,
+                        engine::content::CheckFindings& found) {
+    engine::content::PackFiles files(folder);
+    std::string text, error;
+    engine::content::JsonTextError bad;
+    if (!files.valid() || !files.read("project.json", text, error))
+        return;
+    auto project = engine::content::parseJsonText(text, bad);
+    if (!project || !project->is_object() || !(*project)["scenes"].is_array())
+        return;
+    const nlohmann::json& scenes = (*project)["scenes"];
+    auto notice = std::find_if(scenes.begin(), scenes.end(), [](const nlohmann::json& s) {
+        return s.is_object() && s.value("buildIndex", nlohmann::json()) == 0 &&
+               s.value("name", nlohmann::json()).is_string();
+    });
+    if (notice == scenes.end())
+        return;
+    const std::string noticeName = (*notice)["name"].get<std::string>();
+    bool holdsController = false;
+    for (auto& [file, doc] : sceneFiles(files, *notice))
+        eachObject(
+            doc, "",
+            [](const nlohmann::json& o) { return o.value("type", nlohmann::json()) == kType; },
+            [&](const std::string&) { holdsController = true; });
+    if (!holdsController)
+        return;
+    for (auto& scene : scenes) {
+        if (&scene == &*notice || !scene.is_object())
+            continue;
+        const std::string name = scene.value("name", std::string());
+        for (auto& [file, doc] : sceneFiles(files, scene))
+            eachObject(
+                doc, "",
+                [&](const nlohmann::json& o) {
+                    return o.value("op", nlohmann::json()) == "LoadScene" &&
+                           o.value("arg", nlohmann::json()) == noticeName;
+                },
+                [&](const std::string& pointer) {
+                    found.warnings.push_back(
+                        {file + ": " + pointer,
+                         "scene '" + name + "' loads scene '" + noticeName +
+                             "' (build index 0) again: its InternetCheckController opens the "
+                             "experience only once per process, so an offline app stays there "
+                             "for good; load the experience scene (build index 1) instead"});
+                });
+    }
+}
+
 [[maybe_unused]] const bool checked = engine::content::registerPackCheck(
     {.name = "connection controller's dataset", .scene = checkDataSetName});
+[[maybe_unused]] const bool checkedReloads = engine::content::registerPackCheck(
+    {.name = "notice scene loaded again", .run = checkNoticeReloads});
 
 } // namespace
 

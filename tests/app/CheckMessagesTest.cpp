@@ -109,6 +109,15 @@ std::string ordered(const std::string& room, int roomId) {
            R"(", "missionId": 0, "roomId": )" + std::to_string(roomId) + "}]";
 }
 
+// A button of the experience scene that loads the scene `scene`.
+std::string backButton(const std::string& scene) {
+    return R"({"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Back", "components": [{"type": "Button", "onClick": [
+            {"target": {"object": "Back", "type": "test_GameController"}, "op": "LoadScene",
+             "arg": ")" +
+           scene + R"("}]}, {"type": "test_GameController"}]}]})";
+}
+
 struct Case {
     const char* name;
     Files files;
@@ -242,6 +251,14 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
               {"type": "ImageTargetBehaviour", "targetName": "red_start"},
               {"type": "TargetController", "m_MissionManager": "missions/manager",
                "roomId": "rooms/red"}]}]})"}}},
+        {"a later scene that loads the notice scene again",
+         with(layout(notice("our-rooms")), {{"experience/b.json", backButton("Notice")}}),
+         "experience/b.json: /objects/1/components/0/onClick/0",
+         "scene 'Experience' loads scene 'Notice' (build index 0) again: its "
+         "InternetCheckController opens the experience only once per process, so an offline "
+         "app stays there for good; load the experience scene (build index 1) instead",
+         false,
+         {{"experience/b.json", backButton("Experience")}}},
         {"a mission without its mini-game",
          {{"project.json", R"({"scenes": [{"name": "Main", "buildIndex": 0, "files": "main"}],
               "assets": "assets"})"},

@@ -11,6 +11,8 @@
 #include "tests/engine/ar/DataSetFolder.h"
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
+
 using namespace engine;
 using namespace engine::ar;
 using game::InternetCheckController;
@@ -217,6 +219,14 @@ protected:
         ASSERT_EQ(scene(), index);
     }
     std::string path() const { return files.path(InternetCheckController::kDataSetName); }
+    // The warnings that the notice scene was brought back while offline.
+    size_t stuckWarnings() const {
+        return std::count_if(log.lines.begin(), log.lines.end(), [](const LogLine& l) {
+            return l.level == LogLevel::Warning &&
+                   l.text.find("'Notice' (build index 0) was loaded again while offline") !=
+                       std::string::npos;
+        });
+    }
 };
 
 TEST_F(Connection, TheFirstOfflineCheckOpensTheExperienceOnce) {
@@ -312,10 +322,11 @@ TEST_F(Connection, TrackingStartsInTheArSceneAndIsTakenDownWhenOnline) {
     EXPECT_EQ(scene(), 0);
     EXPECT_FALSE(shown("FirstMessage"));
     EXPECT_TRUE(shown("SecondMessage"));
-    // Offline again: the notice scene stays.
+    // Offline again: the notice scene stays, as it is meant to after a network came up.
     online(false);
     frames(3);
     EXPECT_EQ(scene(), 0);
+    EXPECT_EQ(stuckWarnings(), 0u);
 }
 
 TEST_F(Connection, GoingOnlineWithoutArLeavesTheSdkAlone) {
@@ -403,6 +414,8 @@ TEST_F(Connection, AReloadedNoticeSceneKeepsTheFirstInstanceAndResetsTheMachines
     EXPECT_EQ(changes, 4);
     frames(3);
     EXPECT_EQ(scene(), 0);
+    // Loaded by content while offline: the run says why nothing moves on, once.
+    EXPECT_EQ(stuckWarnings(), 1u);
 }
 
 TEST_F(Connection, ResumeAndFocusCheckTheNetwork) {
