@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -294,6 +295,43 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
         r = check(pack);
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.err, "") << r.err;
+    }
+}
+
+// A mistake made in an example pack of the content guide, which checks clean as it is.
+TEST(CheckMessages, MistakesInTheExampleBoardsAreNamed) {
+    struct Mistake {
+        const char* pack;
+        const char* file;
+        std::string from, to;
+        std::string message;
+        bool error;
+    };
+    const Mistake mistakes[] = {
+        {"laser-board", "scenes/main/70-laser_mirror.json", R"("isEnd": true)", R"("isEnd": false)",
+         "mr_PlayerController 'Board': the board has no goal piece: none of its ", true},
+        {"circle-hop-board", "templates/circle_hop.json",
+         R"("components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],)", "",
+         "warning: cd_CircleController 'Anneau 1' takes its arc's trigger notices only with a "
+         "Rigidbody2D on its object: without one they go to 'Arc', so the ball passes through "
+         "the arc unseen",
+         false},
+    };
+    for (const Mistake& m : mistakes) {
+        SCOPED_TRACE(m.pack);
+        test::PackFolder pack;
+        const std::filesystem::path from = test::sourceDir() + "/content/examples/" + m.pack;
+        std::filesystem::copy(from, pack.path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        std::ifstream in(from / m.file);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const size_t at = text.find(m.from);
+        ASSERT_NE(at, std::string::npos) << m.file << " no longer holds " << m.from;
+        pack.write(m.file, text.replace(at, m.from.size(), m.to));
+        Result r = check(pack);
+        EXPECT_EQ(r.code, m.error ? 1 : 0) << r.err;
+        EXPECT_NE(r.err.find(m.message), std::string::npos) << r.err;
     }
 }
 
