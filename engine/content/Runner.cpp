@@ -4,6 +4,7 @@
 #include "engine/content/Pack.h"
 #include "engine/content/Script.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 #include <ostream>
+#include <regex>
 
 namespace engine::content {
 
@@ -128,6 +130,32 @@ struct LineCollector : LogSink {
 // How long check lets each scene start: awake, enable and the first frames.
 constexpr int kStartUpFrames = 30;
 
+// A logged line without the rich-text tags the screen would draw ("<color=yellow>").
+std::string plainText(const std::string& line) {
+    static const std::regex tag("</?(color|b|i|size)(=[^>]*)?>");
+    return std::regex_replace(line, tag, "");
+}
+
+// The lines logged as the scenes start, each once. A scene's start may open the next
+// one (the notice scene opens the experience), whose lines then show twice: each is
+// given to the last scene that logged it, the one that started alone.
+struct StartUpLines {
+    std::vector<std::pair<std::string, std::string>> lines; // line, scene
+
+    void add(const std::string& line, const std::string& scene) {
+        auto it = std::find_if(lines.begin(), lines.end(),
+                               [&](const auto& l) { return l.first == line; });
+        if (it == lines.end())
+            lines.emplace_back(line, scene);
+        else
+            it->second = scene;
+    }
+    void report(std::vector<LoadError>& list) const {
+        for (auto& [line, scene] : lines)
+            list.push_back({"", "at the start of scene '" + scene + "': " + line});
+    }
+};
+
 void addOnce(std::vector<LoadError>& list, LoadError e) {
     if (std::none_of(list.begin(), list.end(), [&](const LoadError& o) {
             return o.where == e.where && o.message == e.message;
@@ -139,6 +167,7 @@ void addOnce(std::vector<LoadError>& list, LoadError e) {
 // input, and keeps what it logs: a wiring error shows at start-up, not at load.
 void checkStartUp(const CommandArgs& args, const Pack& pack, std::vector<LoadError>& errors,
                   std::vector<LoadError>& warnings) {
+    StartUpLines startUpErrors, startUpWarnings;
     for (const std::string& scene : pack.sceneNames()) {
         Headless run(args);
         std::vector<LoadError> loadErrors, loadWarnings; // reported by the check's own load
@@ -153,9 +182,14 @@ void checkStartUp(const CommandArgs& args, const Pack& pack, std::vector<LoadErr
         run.world.scenes().loadScene(scene);
         for (int i = 0; i < kStartUpFrames && !run.world.device().quitRequested(); ++i)
             run.step(nullptr);
-        // Widgets get no pointer without an event system: they would do nothing.
+        // Widgets get no pointer without an event system: they would do nothing. Only
+        // this scene's are counted (its start may open another scene).
+        auto widgets = run.world.findObjectsOfType<Selectable>(true);
+        std::erase_if(widgets, [&](Selectable* w) {
+            return !w->object().scene() || w->object().scene()->name != scene;
+        });
         if (!run.world.findObjectOfType<EventSystem>(true))
-            if (auto widgets = run.world.findObjectsOfType<Selectable>(true); !widgets.empty())
+            if (!widgets.empty())
                 addOnce(warnings, {"", "scene '" + scene + "' has " +
                                            counted(widgets.size(), "button or other widget",
                                                    "buttons or other widgets") +
@@ -167,16 +201,17 @@ void checkStartUp(const CommandArgs& args, const Pack& pack, std::vector<LoadErr
             if (c.scene)
                 c.scene(run.world, args.positional.front(), scene, found);
         run.world.shutdown();
-        const std::string when = "at the start of scene '" + scene + "': ";
         for (auto& e : lines.errors)
-            addOnce(errors, {"", when + e});
+            startUpErrors.add(plainText(e), scene);
         for (auto& w : lines.warnings)
-            addOnce(warnings, {"", when + w});
+            startUpWarnings.add(plainText(w), scene);
         for (auto& e : sceneErrors)
             addOnce(errors, std::move(e));
         for (auto& w : sceneWarnings)
             addOnce(warnings, std::move(w));
     }
+    startUpErrors.report(errors);
+    startUpWarnings.report(warnings);
 }
 
 int check(const CommandArgs& args) {

@@ -59,6 +59,11 @@ struct NeedsTarget : Component {
     Ref<SceneObject> target;
 };
 
+// Logs an error in the rich text the screen draws.
+struct Shouty : Component {
+    void start() override { world().log().error("<color=yellow>no <b>signal</b></color> <none>"); }
+};
+
 // Loads another scene as it starts.
 struct SceneHop : Component {
     void start() override { world().scenes().loadScene(sceneName); }
@@ -78,6 +83,7 @@ ROOMQUEST_REGISTER(NoisyAsset, "NoisyAsset") {}
 ROOMQUEST_REGISTER(NeedsTarget, "NeedsTarget") {
     t.field("target", &NeedsTarget::target);
 }
+ROOMQUEST_REGISTER(Shouty, "Shouty") {}
 ROOMQUEST_REGISTER(SceneHop, "SceneHop") {
     t.field("sceneName", &SceneHop::sceneName);
 }
@@ -214,6 +220,17 @@ TEST(CommandLine, CheckAndRunFailOnWiringErrorsOfTheStartUp) {
         EXPECT_EQ(r.code, keepGoing ? 0 : 1) << r.err;
         EXPECT_NE(r.out.find("ERROR " + place), std::string::npos) << r.out;
     }
+    // The start scene opens the other one: its error is told once, under its own scene,
+    // and the markup of a logged line is left out.
+    pack.write("other/b.json", R"({"objects": [{"name": "Loud", "components": [
+        {"type": "Shouty"}]}]})");
+    r = run({"check", pack.path()});
+    EXPECT_NE(r.err.find("at the start of scene 'Other': " + place), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("at the start of scene 'Other': no signal <none>\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("scene 'Only'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("2 errors"), std::string::npos) << r.err;
+    std::filesystem::remove(pack.path() + "/other/b.json");
 
     pack.write("other/a.json", R"({"objects": [{"name": "Lost", "children": [{"name": "Hand",
         "components": [{"type": "NeedsTarget", "target": "Lost"}]}]}]})");
@@ -235,6 +252,14 @@ TEST(CommandLine, CheckWarnsOfWidgetsWithoutAnEventSystem) {
                          "but no EventSystem"),
               std::string::npos)
         << r.err;
+    // A scene that opens this one as it starts is not blamed for its widgets.
+    pack.write("project.json", R"({"scenes": [{"name": "Hop", "buildIndex": 0, "files": "hop"},
+        {"name": "Only", "buildIndex": 1, "files": "scenes"}]})");
+    pack.write("hop/a.json", R"({"objects": [{"name": "Hop", "components": [
+        {"type": "SceneHop", "sceneName": "Only"}]}]})");
+    r = run({"check", pack.path()});
+    EXPECT_NE(r.err.find("warning: scene 'Only' has 1 button"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("scene 'Hop'"), std::string::npos) << r.err;
     pack.write("scenes/b.json", R"({"objects": [{"name": "EventSystem", "components": [
         {"type": "EventSystem"}]}]})");
     r = run({"check", pack.path()});
