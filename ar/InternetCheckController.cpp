@@ -248,12 +248,21 @@ void InternetCheckController::Quit() {
 
 namespace {
 
-// What `roomquest check` adds: each connection controller's dataset is one of the
-// pack's, found now rather than when the AR scene loads it.
-void checkDataSetName(engine::World& world, const std::string& folder, const std::string&,
+// What `roomquest check` adds: scene 0 of a pack with an AR scene holds the connection
+// controller, and each controller's dataset is one of the pack's, found now rather
+// than when the AR scene loads it.
+void checkDataSetName(engine::World& world, const std::string& folder, const std::string& scene,
                       engine::content::CheckFindings& found) {
     namespace fs = std::filesystem;
     const bool arScene = world.scenes().hasScene(engine::ar::kArSceneBuildIndex);
+    // Scene 0 holds the controller that opens scene 1 and starts the tracking.
+    if (const engine::Scene* s = world.scenes().sceneByName(scene);
+        s && s->buildIndex == 0 && arScene &&
+        !world.findObjectOfType<InternetCheckController>(true))
+        found.warnings.push_back(
+            {"", "scene '" + scene +
+                     "' (build index 0) holds no InternetCheckController: nothing opens scene 1 "
+                     "or starts the tracking of the AR scene's dataset"});
     for (InternetCheckController* c : world.findObjectsOfType<InternetCheckController>(true)) {
         const std::string where = engine::content::sourceOfField(*c, "dataSetName");
         const std::string& name = c->dataSetName;

@@ -1,8 +1,8 @@
 // What `roomquest check` adds for missions and the facilitator's parameters: every save
 // id the parameter manager's lists hold, and the room Init gives every mission, lead to
 // a room of its roomDataList (play finds such a mistake only as "can't find Room data by
-// save id", with no place); every mission a mission manager may play names the app state of its
-// mini-game.
+// save id", with no place); every mission a mission manager may play names the app
+// state of its mini-game; the parameter screen's entry has the scene it opens.
 
 #include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
@@ -15,6 +15,7 @@
 #include "missions/MissionManager.h"
 #include "missions/ParamManager.h"
 #include "missions/RoomData.h"
+#include "missions/screens/ParamCodeEnabler.h"
 
 #include <algorithm>
 #include <string>
@@ -149,8 +150,22 @@ void checkMissions(engine::World& world, const std::string&, CheckFindings& foun
                      "no mini-game opens"});
 }
 
-[[maybe_unused]] const bool registered =
-    engine::content::registerPackCheck({.name = "missions", .run = checkMissions});
+// The right code of the parameter screen's entry opens a scene of a fixed name.
+void checkParamEntries(engine::World& world, const std::string&, const std::string&,
+                       CheckFindings& found) {
+    if (world.scenes().hasScene(ParamCodeEnabler::kParamsHubScene))
+        return;
+    for (const ParamCodeEnabler* e : world.findObjectsOfType<ParamCodeEnabler>(true))
+        found.errors.push_back(
+            {engine::content::sourceOfComponent(*e),
+             "ParamCodeEnabler '" + e->object().name() + "': the pack has no scene named '" +
+                 ParamCodeEnabler::kParamsHubScene +
+                 "', which the right code opens (play logs \"Scene '" +
+                 ParamCodeEnabler::kParamsHubScene + "' is not in the build\" once it is keyed)"});
+}
+
+[[maybe_unused]] const bool registered = engine::content::registerPackCheck(
+    {.name = "missions", .run = checkMissions, .scene = checkParamEntries});
 
 } // namespace
 

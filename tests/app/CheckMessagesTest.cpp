@@ -225,6 +225,10 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
          true,
          {{"ar/a.json", R"({"objects": [{"name": "Red", "components": [
               {"type": "ImageTargetBehaviour", "targetName": "red_start"}]}]})"}}},
+        {"a notice scene without the connection controller", layout(R"({"objects": []})"), "",
+         "scene 'Notice' (build index 0) holds no InternetCheckController: nothing opens scene 1 "
+         "or starts the tracking of the AR scene's dataset",
+         false, layout(notice("our-rooms"))},
         {"an experience scene that loads no AR scene",
          with(layout(notice("our-rooms")), {{"experience/a.json", R"({"objects": []})"}}), "",
          "scene 'Experience' (build index 1) has no ArSceneLoader of build index 2: nothing loads "
@@ -299,7 +303,7 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
 }
 
 // A mistake made in an example pack of the content guide, which checks clean as it is.
-TEST(CheckMessages, MistakesInTheExampleBoardsAreNamed) {
+TEST(CheckMessages, MistakesInTheExamplePacksAreNamed) {
     struct Mistake {
         const char* pack;
         const char* file;
@@ -310,6 +314,10 @@ TEST(CheckMessages, MistakesInTheExampleBoardsAreNamed) {
     const Mistake mistakes[] = {
         {"laser-board", "scenes/main/70-laser_mirror.json", R"("isEnd": true)", R"("isEnd": false)",
          "mr_PlayerController 'Board': the board has no goal piece: none of its ", true},
+        {"parameter-screen", "project.json", R"("PARAMS HUB")", R"("PARAMS_HUB")",
+         "': the pack has no scene named 'PARAMS HUB', which the right code opens (play logs "
+         "\"Scene 'PARAMS HUB' is not in the build\" once it is keyed)",
+         true},
         {"circle-hop-board", "templates/circle_hop.json",
          R"("components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],)", "",
          "warning: cd_CircleController 'Anneau 1' takes its arc's trigger notices only with a "
