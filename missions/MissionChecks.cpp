@@ -2,7 +2,8 @@
 // id the parameter manager's lists hold, and the room Init gives every mission, lead to
 // a room of its roomDataList (play finds such a mistake only as "can't find Room data by
 // save id", with no place); every mission a mission manager may play names the app
-// state of its mini-game; the parameter screen's entry has the scene it opens.
+// state of its mini-game; the parameter screen's entry has the scene it opens, and its
+// room pickers a room the manager can save for each option.
 
 #include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
@@ -10,6 +11,8 @@
 #include "engine/content/Suggest.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Dropdown.h"
+#include "framework/binders/DropdownExtend.h"
 #include "missions/DenumNames.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
@@ -150,9 +153,44 @@ void checkMissions(engine::World& world, const std::string&, CheckFindings& foun
                      "no mini-game opens"});
 }
 
+// A mission's room picker offers one room per option of its dropdown, each a room the
+// parameter manager can save (else the choice is saved as -1).
+void checkRoomPickers(engine::World& world, CheckFindings& found) {
+    auto managers = world.assets().all<ParamManager>();
+    for (const DropdownExtend* d : world.findObjectsOfType<DropdownExtend>(true)) {
+        const std::string name = "DropdownExtend '" + d->object().name() + "': ";
+        if (const engine::Dropdown* list = d->myDropdown.get();
+            list && d->denumList.size() < list->options.size())
+            found.errors.push_back(
+                {engine::content::sourceOfField(*d, "denumList"),
+                 name + "denumList has " + std::to_string(d->denumList.size()) +
+                     (d->denumList.size() == 1 ? " entry" : " entries") + " for the " +
+                     std::to_string(list->options.size()) + " options of its Dropdown '" +
+                     list->object().name() + "': choosing option " +
+                     std::to_string(d->denumList.size()) + " or after gives no room"});
+        if (managers.empty())
+            continue;
+        for (size_t i = 0; i < d->denumList.size(); ++i) {
+            const DenumVariable* room = d->denumList[i];
+            bool saved = !room;
+            for (const ParamManager* m : managers)
+                for (const RoomData* r : m->roomDataList)
+                    saved = saved || (r && sameName(r->roomId, room));
+            if (!saved)
+                found.warnings.push_back(
+                    {engine::content::sourceOfField(*d, "denumList/" + std::to_string(i)),
+                     name + "room '" + label(room) +
+                         "' is the room of no RoomData of a ParamManager's roomDataList: a "
+                         "mission set in it is saved with save id -1 and comes back without a "
+                         "room"});
+        }
+    }
+}
+
 // The right code of the parameter screen's entry opens a scene of a fixed name.
 void checkParamEntries(engine::World& world, const std::string&, const std::string&,
                        CheckFindings& found) {
+    checkRoomPickers(world, found);
     if (world.scenes().hasScene(ParamCodeEnabler::kParamsHubScene))
         return;
     for (const ParamCodeEnabler* e : world.findObjectsOfType<ParamCodeEnabler>(true))

@@ -318,6 +318,19 @@ TEST(CheckMessages, MistakesInTheExamplePacksAreNamed) {
          "': the pack has no scene named 'PARAMS HUB', which the right code opens (play logs "
          "\"Scene 'PARAMS HUB' is not in the build\" once it is keyed)",
          true},
+        {"parameter-screen", "scenes/params_hub/10-params.json",
+         R"("denumList": ["params/rooms/restRoom", "params/rooms/Datacenter"])",
+         R"("denumList": ["params/rooms/restRoom"])",
+         "/denumList: DropdownExtend 'Room': denumList has 1 entry for the 2 options of its "
+         "Dropdown 'Room': choosing option 1 or after gives no room",
+         true},
+        {"parameter-screen", "scenes/params_hub/10-params.json",
+         R"("denumList": ["params/rooms/restRoom", "params/rooms/Datacenter"])",
+         R"("denumList": ["params/rooms/restRoom", "params/names/Mission_Alpha"])",
+         "/denumList/1: warning: DropdownExtend 'Room': room 'params/names/Mission_Alpha' is the "
+         "room of no RoomData of a ParamManager's roomDataList: a mission set in it is saved "
+         "with save id -1 and comes back without a room",
+         false},
         {"circle-hop-board", "templates/circle_hop.json",
          R"("components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],)", "",
          "warning: cd_CircleController 'Anneau 1' takes its arc's trigger notices only with a "
