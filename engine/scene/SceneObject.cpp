@@ -51,13 +51,26 @@ Scene* SceneObject::scene() const {
     return t->object().scene_;
 }
 
+const SceneObject::TypedList& SceneObject::typedList(const std::type_info& type,
+                                                     void* (*cast)(Component*)) const {
+    for (const auto& [k, list] : typedLists_)
+        if (k == &type)
+            return list;
+    TypedList list;
+    for (const auto& c : components_)
+        if (void* t = cast(c.get()))
+            list.emplace_back(c.get(), t);
+    typedLists_.emplace_back(&type, std::move(list));
+    return typedLists_.back().second;
+}
+
 Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     raw->refreshActiveAndEnabled();
     raw->setName(name());
     components_.push_back(std::move(c));
-    lookups_.clear();
+    forgetLookups();
     ++world_.lookupVersion_;
     world_.registerComponent(raw);
     if (live_ && activeInHierarchy())

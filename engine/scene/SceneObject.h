@@ -67,6 +67,14 @@ public:
         lookups_.emplace_back(key, const_cast<std::remove_cv_t<T>*>(found));
         return found;
     }
+    // Every component of type T, in order: `fn(T&, Component&)` for each. The list is
+    // kept per type like getComponent's answers, so a walk after the first one makes
+    // no casts. `fn` must not add or remove components of this object.
+    template <class T, class F> void forEachComponentOf(F&& fn) const {
+        for (const auto& [c, t] :
+             typedList(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); }))
+            fn(*static_cast<T*>(t), *c);
+    }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
@@ -103,6 +111,10 @@ private:
     friend class Component;
     friend class Transform;
     Component* attach(std::unique_ptr<Component> c);
+    // The components of one type, each with its pointer as that type (see
+    // forEachComponentOf); made on the first question, dropped with lookups_.
+    using TypedList = std::vector<std::pair<Component*, void*>>;
+    const TypedList& typedList(const std::type_info& type, void* (*cast)(Component*)) const;
     // Recomputes the active-in-hierarchy flag here and below, from the parent's.
     void refreshActiveInHierarchy();
     template <class T>
@@ -132,6 +144,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     // getComponent's answers: the type asked for, the component as that type or null.
     mutable std::vector<std::pair<const std::type_info*, void*>> lookups_;
+    mutable std::vector<std::pair<const std::type_info*, TypedList>> typedLists_;
+    // Drops every kept answer (a component came or went).
+    void forgetLookups() {
+        lookups_.clear();
+        typedLists_.clear();
+    }
 };
 
 } // namespace engine

@@ -400,7 +400,7 @@ void World::destroyComponentNow(Component* c) {
         c->onDestroy();
     routines_.stopAll(c);
     retire(c);
-    c->object_->lookups_.clear();
+    c->object_->forgetLookups();
     auto& comps = c->object_->components_;
     comps.erase(std::remove_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; }),
                 comps.end());

@@ -114,9 +114,7 @@ public:
     // such components, not the size of the scenes.
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         static_assert(std::is_polymorphic_v<T>);
-        TypeList& list = typeList(typeid(T), [](Component* c) -> void* {
-            return const_cast<std::remove_cv_t<T>*>(dynamic_cast<const T*>(c));
-        });
+        TypeList& list = typeListOf<T>();
         std::vector<const TypeList::Item*> found;
         for (const TypeList::Item& item : list.items)
             if (eligible(*item.component, includeInactive))
@@ -130,8 +128,31 @@ public:
         return out;
     }
     template <class T> T* findObjectOfType(bool includeInactive = false) const {
-        auto all = findObjectsOfType<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        return findFirstObjectOfType<T>([](const T&) { return true; }, includeInactive);
+    }
+    // The first in hierarchy order of the components findObjectsOfType<T> gives that
+    // `pass` takes. Nothing is sorted or allocated unless several pass.
+    template <class T, class P>
+    T* findFirstObjectOfType(P&& pass, bool includeInactive = false) const {
+        static_assert(std::is_polymorphic_v<T>);
+        TypeList& list = typeListOf<T>();
+        const TypeList::Item* first = nullptr;
+        std::vector<const TypeList::Item*> several;
+        for (const TypeList::Item& item : list.items) {
+            if (!eligible(*item.component, includeInactive) || !pass(*static_cast<T*>(item.cast)))
+                continue;
+            if (!first) {
+                first = &item;
+                continue;
+            }
+            if (several.empty())
+                several.push_back(first);
+            several.push_back(&item);
+        }
+        if (several.empty())
+            return first ? static_cast<T*>(first->cast) : nullptr;
+        sortInHierarchyOrder(several);
+        return static_cast<T*>(several.front()->cast);
     }
     // Every live object, scene by scene, roots in order, depth first.
     void forEachObject(const std::function<void(SceneObject&)>& fn,
@@ -187,6 +208,11 @@ private:
         std::vector<Item> items;
     };
     TypeList& typeList(const std::type_info& type, void* (*cast)(Component*)) const;
+    template <class T> TypeList& typeListOf() const {
+        return typeList(typeid(T), [](Component* c) -> void* {
+            return const_cast<std::remove_cv_t<T>*>(dynamic_cast<const T*>(c));
+        });
+    }
     void addToTypeLists(Component* c) const;
     void removeFromTypeLists(Component* c) const;
     // Found by the walk of forEachObject: not going, and active unless asked.

@@ -13,10 +13,8 @@
 namespace engine {
 
 EventSystem* EventSystem::current(World& world) {
-    for (EventSystem* e : world.findObjectsOfType<EventSystem>())
-        if (e->isActiveAndEnabled())
-            return e;
-    return nullptr;
+    return world.findFirstObjectOfType<EventSystem>(
+        [](const EventSystem& e) { return e.isActiveAndEnabled(); });
 }
 
 Vec3 EventSystem::screenToCanvasWorld(const Canvas& canvas, Vec2 screen, float z) {

@@ -71,9 +71,10 @@ private:
 template <class H> SceneObject* EventSystem::handlerAbove(SceneObject* start) {
     for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent()) {
         SceneObject& o = t->object();
-        for (auto& c : o.components())
-            if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
-                return &o;
+        bool takes = false;
+        o.forEachComponentOf<H>([&](H&, Component& c) { takes = takes || c.isActiveAndEnabled(); });
+        if (takes)
+            return &o;
     }
     return nullptr;
 }
@@ -81,13 +82,15 @@ template <class H> SceneObject* EventSystem::handlerAbove(SceneObject* start) {
 template <class H, class F> bool EventSystem::execute(SceneObject* target, F call) {
     if (!target)
         return false;
-    std::vector<Ref<Component>> takers;
-    for (auto& c : target->components())
-        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
-            takers.emplace_back(c.get());
-    for (auto& r : takers)
+    // The takers are found first: a handler may add or remove components.
+    std::vector<std::pair<Ref<Component>, H*>> takers;
+    target->forEachComponentOf<H>([&](H& h, Component& c) {
+        if (c.isActiveAndEnabled())
+            takers.emplace_back(&c, &h);
+    });
+    for (auto& [r, h] : takers)
         if (Component* c = r.get(); c && c->isActiveAndEnabled())
-            call(*dynamic_cast<H*>(c));
+            call(*h);
     return !takers.empty();
 }
 

@@ -71,6 +71,38 @@ TEST_F(Find, ComponentAnswersFollowAddingAndRemoving) {
     EXPECT_EQ(o->getComponent<Tagged>(), nullptr);
 }
 
+// The kept lists of components by type follow adding and removing; the first of a type
+// that passes a test is the first in hierarchy order, whichever came first.
+TEST_F(Find, ListsByTypeAndTheFirstThatPassesFollowTheWorld) {
+    SceneObject* o = world.createObject("o");
+    auto list = [&] {
+        std::vector<Component*> out;
+        o->forEachComponentOf<Tagged>([&](Tagged&, Component& c) { out.push_back(&c); });
+        return out;
+    };
+    EXPECT_TRUE(list().empty());
+    auto* first = o->addComponent<TaggedProbe>();
+    auto* plain = o->addComponent<Probe>();
+    auto* second = o->addComponent<TaggedProbe>();
+    EXPECT_EQ(list(), (std::vector<Component*>{first, second}));
+    world.destroyImmediate(first);
+    EXPECT_EQ(list(), (std::vector<Component*>{second}));
+
+    SceneObject* later = world.createObject("later");
+    SceneObject* earlier = world.createObject("earlier");
+    earlier->transform().setAsFirstSibling();
+    auto* a = later->addComponent<Probe>();
+    auto* b = earlier->addComponent<Probe>();
+    auto notTagged = [](const Probe& p) { return dynamic_cast<const Tagged*>(&p) == nullptr; };
+    EXPECT_EQ(world.findFirstObjectOfType<Probe>(notTagged), b);
+    b->object().setActive(false);
+    EXPECT_EQ(world.findFirstObjectOfType<Probe>(notTagged), plain);
+    world.destroyImmediate(o);
+    EXPECT_EQ(world.findFirstObjectOfType<Probe>(notTagged), a);
+    EXPECT_EQ(world.findFirstObjectOfType<Probe>(notTagged, true), b);
+    EXPECT_EQ(world.findFirstObjectOfType<Probe>([](const Probe&) { return false; }), nullptr);
+}
+
 // Components that do not override a frame call leave its list; the others keep
 // their calls in order, also after being disabled or starting late.
 struct Counter : Component {
