@@ -441,6 +441,7 @@ void World::detachRoot(SceneObject* o) {
     } else if (removingInBulk()) {
         r[i] = nullptr;
         ++s->rootHoles;
+        rootsWithHoles_ = true;
     } else {
         r.erase(r.begin() + static_cast<std::ptrdiff_t>(i));
         for (size_t j = i; j < r.size(); ++j)
@@ -463,6 +464,10 @@ void World::compactRoots(Scene& s) {
 }
 
 void World::compactRoots() {
+    // Most frames take no root away: the scenes are not even listed then.
+    if (!rootsWithHoles_)
+        return;
+    rootsWithHoles_ = false;
     for (Scene* s : scenes_.allScenes())
         if (s)
             compactRoots(*s);

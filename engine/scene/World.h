@@ -265,6 +265,8 @@ private:
     std::vector<SceneObject*> batch_;
     int batchDepth_ = 0;
     int bulkDepth_ = 0;
+    // Some scene's root list has holes left by removals in bulk.
+    bool rootsWithHoles_ = false;
     std::vector<Ref<Object>> pendingDestroy_;
     Scene* buildingScene_ = nullptr;
     uint64_t transformVersion_ = 0;
