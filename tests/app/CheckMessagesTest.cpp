@@ -331,6 +331,20 @@ TEST(CheckMessages, MistakesInTheExamplePacksAreNamed) {
          "room of no RoomData of a ParamManager's roomDataList: a mission set in it is saved "
          "with save id -1 and comes back without a room",
          false},
+        {"turret-board", "templates/turret.json",
+         R"(,
+                 {"type": "ps_Bullet",
+                  "speed": "games/turret/bulletSpeed",
+                  "myBody": {"object": "Bullet", "type": "Rigidbody2D"}})",
+         "",
+         "/bulletTemplate: ps_Turret 'Canon 1': bulletTemplate 'games/turret/bullet' has "
+         "no ps_Bullet on its root object 'Bullet': its hits reach no game controller",
+         true},
+        {"turret-board", "templates/turret.json", R"("isTrigger": true)", R"("isTrigger": false)",
+         "/bulletTemplate: warning: ps_Turret 'Canon 1': neither the bullet 'Bullet' nor "
+         "the target 'Target' has a trigger collider (isTrigger): a shot shoves the target and "
+         "never hits it",
+         false},
         {"circle-hop-board", "templates/circle_hop.json",
          R"("components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],)", "",
          "warning: cd_CircleController 'Anneau 1' takes its arc's trigger notices only with a "
@@ -347,9 +361,11 @@ TEST(CheckMessages, MistakesInTheExamplePacksAreNamed) {
                                   std::filesystem::copy_options::overwrite_existing);
         std::ifstream in(from / m.file);
         std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const size_t at = text.find(m.from);
-        ASSERT_NE(at, std::string::npos) << m.file << " no longer holds " << m.from;
-        pack.write(m.file, text.replace(at, m.from.size(), m.to));
+        ASSERT_NE(text.find(m.from), std::string::npos) << m.file << " no longer holds " << m.from;
+        for (size_t at = text.find(m.from); at != std::string::npos;
+             at = text.find(m.from, at + m.to.size()))
+            text.replace(at, m.from.size(), m.to);
+        pack.write(m.file, text);
         Result r = check(pack);
         EXPECT_EQ(r.code, m.error ? 1 : 0) << r.err;
         EXPECT_NE(r.err.find(m.message), std::string::npos) << r.err;
