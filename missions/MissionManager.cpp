@@ -198,6 +198,8 @@ void MissionManager::StartMission() {
     if (!m)
         return;
     m->missionStarted = true;
+    // The previous mission's choice is not this one's.
+    selectedAnswer = -1;
     SetTargetAsScanned(TargetType::START);
     setGameState(*m, 0, "StartMission");
     changeState(m_TargetMissionRoomStateManager, "m_TargetMissionRoomStateManager", m->missionName,
@@ -340,6 +342,12 @@ void MissionManager::ConfirmAnswer() {
     MissionData* m = current("ConfirmAnswer");
     if (!m)
         return;
+    if (selectedAnswer < 0) {
+        // A confirmation with nothing chosen answers nothing.
+        world().log().info(
+            engine::cat("MissionManager '", name(), "': ConfirmAnswer: no answer is chosen yet"));
+        return;
+    }
     bool correct = m->correctAnswer == selectedAnswer;
     m->userAnswerIsCorrect = correct;
     m->userAnswer = selectedAnswer;

@@ -102,7 +102,8 @@ public:
     GameEvent* onTool_02Scan = nullptr;
     GameEvent* onTool_03Scan = nullptr;
     GameEvent* onGame_Scan = nullptr;
-    int selectedAnswer = 0;
+    // The answer chosen in the current mission; -1 until one is chosen.
+    int selectedAnswer = -1;
     ParamManager* m_ParamManager = nullptr;
 
 private:

@@ -178,6 +178,22 @@ TEST_F(MissionManagerTest, ARepeatedRegistrationKeepsOnePackAndTheMissionCanBeCo
     EXPECT_TRUE(missions[1]->allTargetsScanned);
 }
 
+// A confirmation counts only an answer chosen in this mission: with none chosen, or only one
+// chosen in the mission before, it answers nothing.
+TEST_F(MissionManagerTest, ConfirmingWithNoAnswerChosenInThisMissionAnswersNothing) {
+    manager->ConfirmAnswer();
+    EXPECT_FALSE(missions[1]->missionDone);
+    EXPECT_TRUE(log.contains("ConfirmAnswer: no answer is chosen yet"));
+    answer(missions[1]->correctAnswer, button("first"));
+    EXPECT_TRUE(missions[1]->userAnswerIsCorrect);
+    manager->NextMission();
+    manager->StartMission();
+    manager->ConfirmAnswer();
+    EXPECT_FALSE(missions[0]->missionDone);
+    answer(missions[0]->correctAnswer, button("second"));
+    EXPECT_TRUE(missions[0]->missionDone);
+}
+
 TEST_F(MissionManagerTest, ConfirmAnswerColoursTheButtonSetsTheDebriefAndPlaysTheSpeech) {
     auto* done = make<engine::AnimatorController>("missionDone");
     missions[1]->missionDoneSpeech = done;
