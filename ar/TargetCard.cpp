@@ -40,10 +40,8 @@ engine::Sprite* roomPicture(const RoomData& room, TargetType type) {
 
 TargetController* TargetCard::controller() const {
     const MissionData* m = m_MissionManager->currentMissionData;
-    for (TargetController* t : world().findObjectsOfType<TargetController>())
-        if (t->type == type && sameRoom(t->roomId, m->roomId))
-            return t;
-    return nullptr;
+    return world().findFirstObjectOfType<TargetController>(
+        [&](const TargetController& t) { return t.type == type && sameRoom(t.roomId, m->roomId); });
 }
 
 void TargetCard::update() {
