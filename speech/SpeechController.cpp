@@ -1,6 +1,7 @@
 #include "speech/SpeechController.h"
 
 #include "engine/content/Registry.h"
+#include "engine/content/Sources.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "framework/variables/WiringError.h"
@@ -14,7 +15,14 @@ namespace game {
 
 namespace {
 constexpr const char* kType = "SpeechController";
+
+// " (at the asset's field: file: /assets/3/field)": where the missing field is to be
+// written.
+std::string fieldPlace(const engine::Object& asset, std::string_view field) {
+    std::string where = engine::content::sourceOfField(asset, field);
+    return where.empty() ? std::string() : " (at the asset's field: " + where + ")";
 }
+} // namespace
 
 void SpeechController::start() {
     setNextSentence(false);
@@ -60,7 +68,8 @@ void SpeechController::subscribe(bool on) {
         }
     } else if (on) {
         logWiringError(*this, kType,
-                       "m_SpeechManager.speechTextNormalizedTime is unset; texts do not type");
+                       "m_SpeechManager.speechTextNormalizedTime is unset" +
+                           fieldPlace(c, "speechTextNormalizedTime") + "; texts do not type");
     }
     SpeechGlobalManager* g = c.m_SpeechGlobalManager;
     if (g && g->autoSpeechAnimatorController) {
@@ -73,8 +82,10 @@ void SpeechController::subscribe(bool on) {
     } else if (on) {
         logWiringError(
             *this, kType,
-            "m_SpeechManager.m_SpeechGlobalManager.autoSpeechAnimatorController is unset; "
-            "automatic speeches do not clear the pose");
+            "m_SpeechManager.m_SpeechGlobalManager.autoSpeechAnimatorController is unset" +
+                (g ? fieldPlace(*g, "autoSpeechAnimatorController")
+                   : fieldPlace(c, "m_SpeechGlobalManager")) +
+                "; automatic speeches do not clear the pose");
     }
 }
 

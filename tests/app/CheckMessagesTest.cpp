@@ -308,7 +308,7 @@ TEST(CheckMessages, MistakesInTheExamplePacksAreNamed) {
         const char* pack;
         const char* file;
         std::string from, to;
-        std::string message;
+        std::string message; // "{pack}" stands for the copy's folder
         bool error;
     };
     const Mistake mistakes[] = {
@@ -345,6 +345,11 @@ TEST(CheckMessages, MistakesInTheExamplePacksAreNamed) {
          "the target 'Target' has a trigger collider (isTrigger): a shot shoves the target and "
          "never hits it",
          false},
+        {"guide-speech", "assets/speech.json", R"("speechTextNormalizedTime": "speech/progress",)",
+         "",
+         "m_SpeechManager.speechTextNormalizedTime is unset (at the asset's field: "
+         "{pack}/assets/speech.json: /assets/11/speechTextNormalizedTime); texts do not type",
+         true},
         {"circle-hop-board", "templates/circle_hop.json",
          R"("components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],)", "",
          "warning: cd_CircleController 'Anneau 1' takes its arc's trigger notices only with a "
@@ -367,8 +372,11 @@ TEST(CheckMessages, MistakesInTheExamplePacksAreNamed) {
             text.replace(at, m.from.size(), m.to);
         pack.write(m.file, text);
         Result r = check(pack);
+        std::string message = m.message;
+        if (size_t at = message.find("{pack}"); at != std::string::npos)
+            message.replace(at, 6, pack.path());
         EXPECT_EQ(r.code, m.error ? 1 : 0) << r.err;
-        EXPECT_NE(r.err.find(m.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
     }
 }
 
