@@ -19,8 +19,12 @@ namespace {
     reg.addEnum(typeid(KeyCode), std::move(keys));
 
     EnumInfo languages{"SystemLanguage", {}, {}};
-    for (int i = 0; i <= static_cast<int>(SystemLanguage::Dutch); ++i)
-        languages.members.emplace_back(languageName(static_cast<SystemLanguage>(i)), i);
+    // The numbers between are no language of the enumeration: each member once.
+    for (SystemLanguage l :
+         {SystemLanguage::Unknown, SystemLanguage::English, SystemLanguage::French,
+          SystemLanguage::German, SystemLanguage::Spanish, SystemLanguage::Italian,
+          SystemLanguage::Portuguese, SystemLanguage::Dutch})
+        languages.members.emplace_back(languageName(l), static_cast<int>(l));
     reg.addEnum(typeid(SystemLanguage), std::move(languages));
 
     EnumInfo reach{"NetworkReachability", {}, {}};

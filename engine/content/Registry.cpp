@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <limits>
+#include <memory>
 #include <typeinfo>
 
 namespace engine::content {
@@ -251,7 +254,20 @@ std::string Registry::nameOf(std::type_index type) const {
         return t->name;
     if (const EnumInfo* e = findEnum(type))
         return e->name;
-    return type.name();
+    return readableTypeName(type);
+}
+
+std::string readableTypeName(std::type_index type) {
+    // The C++ name without its namespaces ("engine::PointerEventData" reads
+    // "PointerEventData"), never the compiler's mangled form.
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : type.name();
+    if (name.find('<') == std::string::npos)
+        if (size_t colons = name.rfind("::"); colons != std::string::npos)
+            name.erase(0, colons + 2);
+    return name;
 }
 
 const FieldInfo* Registry::field(const TypeInfo& t, std::string_view name, void*& self) const {
@@ -499,8 +515,8 @@ void readEnum(const Node& n, int& out, std::type_index type, LoadContext& ctx) {
     if (!n.isString())
         return expected(n, ctx, "a member name");
     if (!e)
-        return ctx.error(n, std::string("the enumeration ") + type.name() +
-                                " has no names in content");
+        return ctx.error(n,
+                         "the enumeration " + readableTypeName(type) + " has no names in content");
     if (auto v = e->valueOf(n.text())) {
         out = *v;
         return;
@@ -890,7 +906,7 @@ std::string describeRef(std::type_index target) {
         return "asset or scene object";
     const TypeInfo* t = reg.find(target);
     if (!t)
-        return "reference";
+        return readableTypeName(target);
     if (t->fromFile)
         return "file (" + t->name + ")";
     return (t->kind == Kind::Component ? "component " : "asset ") + t->name;
@@ -952,12 +968,17 @@ const char* kindName(Kind k) {
     return "record";
 }
 
-std::string paramsText(const OpInfo& op) {
+std::string paramsText(const std::vector<ParamInfo>& params) {
     std::string out;
-    for (auto& p : op.params)
-        out += (out.empty() ? "" : ", ") + (p.kind == ArgKind::Object
-                                                ? Registry::instance().nameOf(p.objectType)
-                                                : std::string(argKindName(p.kind)));
+    auto& reg = Registry::instance();
+    for (auto& p : params) {
+        std::string name = argKindName(p.kind);
+        if (p.kind == ArgKind::Object)
+            name = reg.find(p.objectType) || reg.findEnum(p.objectType)
+                       ? reg.nameOf(p.objectType)
+                       : detail::describeRef(p.objectType);
+        out += (out.empty() ? "" : ", ") + name;
+    }
     return out;
 }
 
@@ -980,7 +1001,7 @@ void fieldRows(const TypeInfo& t, const void* self, const std::string& from, std
 
 void opNames(const TypeInfo& t, std::vector<std::string>& out) {
     for (auto& op : t.ops) {
-        std::string entry = op.name + "(" + paramsText(op) + ")";
+        std::string entry = op.name + "(" + paramsText(op.params) + ")";
         if (std::find(out.begin(), out.end(), entry) == out.end())
             out.push_back(entry);
     }
@@ -1025,14 +1046,44 @@ std::string typeSection(const TypeInfo& t) {
 }
 
 std::string enumSection(const EnumInfo& e) {
+    // Each name once; names that share a number are listed together ("`A` or `B` (3)").
     std::string out = "## " + e.name + "\n\nenumeration:";
-    for (size_t i = 0; i < e.members.size(); ++i)
-        out += std::string(i ? "," : "") + " `" + e.members[i].first + "` (" +
+    std::vector<bool> shown(e.members.size(), false);
+    bool shared = false;
+    for (size_t i = 0; i < e.members.size(); ++i) {
+        if (shown[i])
+            continue;
+        std::string names;
+        int count = 0;
+        for (size_t j = i; j < e.members.size(); ++j) {
+            if (shown[j] || e.members[j].second != e.members[i].second)
+                continue;
+            bool again = false;
+            for (size_t k = i; k < j; ++k)
+                again = again || (shown[k] && e.members[k].first == e.members[j].first);
+            shown[j] = true;
+            if (again)
+                continue;
+            names += std::string(count++ ? " or " : "") + "`" + e.members[j].first + "`";
+        }
+        shared = shared || count > 1;
+        out += std::string(i ? "," : "") + " " + names + " (" +
                std::to_string(e.members[i].second) + ")";
+    }
+    if (shared)
+        out += "; names written together share a number";
     return out + "\n";
 }
 
 } // namespace
+
+namespace detail {
+
+std::string describeCallbacks(const std::vector<ParamInfo>& passed) {
+    return passed.empty() ? "callbacks" : "callbacks passing " + paramsText(passed);
+}
+
+} // namespace detail
 
 std::string typeReference(const std::function<bool(const std::string& source)>& include) {
     auto& reg = Registry::instance();
@@ -1052,7 +1103,9 @@ std::string typeReference(const std::function<bool(const std::string& source)>& 
         "operations callback lists may call, generated from the registry of this build by\n"
         "`roomquest types` (regenerate: `build/app/roomquest types > docs/types.md`). Write\n"
         "values as docs/content.md says. Fields marked \"set by the runtime\" hold play state:\n"
-        "a value written in content is lost, and `roomquest check` warns.\n";
+        "a value written in content is lost, and `roomquest check` warns. An operation takes\n"
+        "its argument from the callback list that calls it (\"callbacks passing int\") or from\n"
+        "the entry's `arg`; a `PointerEventData` comes only from a list that passes one.\n";
     for (const TypeInfo* t : types)
         out += "\n" + typeSection(*t);
     out += "\n# Enumerations\n\nWrite a member's name as the value.\n";

@@ -293,6 +293,9 @@ private:
     std::vector<std::pair<std::type_index, EnumInfo>> enums_;
 };
 
+// A C++ type's own name without its namespaces, for a type the registry does not name.
+std::string readableTypeName(std::type_index type);
+
 // ---- codecs ------------------------------------------------------------------------
 
 template <class T> struct Codec;
@@ -307,7 +310,9 @@ template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 template <class T> struct IsUnique : std::false_type {};
 template <class T> struct IsUnique<std::unique_ptr<T>> : std::true_type { using Target = T; };
 template <class T> struct IsCallbackList : std::false_type {};
-template <class... A> struct IsCallbackList<CallbackList<A...>> : std::true_type {};
+template <class... A> struct IsCallbackList<CallbackList<A...>> : std::true_type {
+    static std::vector<ParamInfo> params() { return {paramInfo<A>()...}; }
+};
 
 void readBool(const Node& n, bool& out, LoadContext& ctx);
 void readInt(const Node& n, long long& out, long long min, long long max, LoadContext& ctx);
@@ -391,6 +396,8 @@ template <class... A> std::vector<ParamInfo> paramsOf() {
 // ---- the type reference: what a field takes and its default -------------------------
 
 std::string describeRef(std::type_index target);
+// "callbacks", with what the list passes its entries: "callbacks passing int".
+std::string describeCallbacks(const std::vector<ParamInfo>& passed);
 std::string describeNamed(const char* what, std::type_index type);
 std::string showFloat(double v);
 std::string showText(const std::string& v);
@@ -428,7 +435,9 @@ template <class M> std::string describe() {
     else if constexpr (IsArray<M>::value)
         return std::to_string(std::tuple_size_v<M>) + " of " + describe<typename M::value_type>();
     else if constexpr (IsCallbackList<M>::value)
-        return "callbacks";
+        return describeCallbacks(IsCallbackList<M>::params());
+    else if constexpr (requires { Codec<M>::describe(); })
+        return Codec<M>::describe(); // a value its codec reads in its own form
     else
         return describeNamed("record", typeid(M));
 }
@@ -466,6 +475,8 @@ template <class M> std::string show(const M& v) {
         return "[" + out + "]";
     } else if constexpr (IsCallbackList<M>::value)
         return "[]";
+    else if constexpr (requires { Codec<M>::show(v); })
+        return Codec<M>::show(v);
     else
         return "{...}";
 }

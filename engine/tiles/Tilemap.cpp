@@ -88,6 +88,11 @@ template <> struct engine::content::Codec<engine::Vec3Int> {
         }
         out = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2])};
     }
+    static std::string describe() { return "cell [x, y] or [x, y, z] (whole numbers)"; }
+    static std::string show(const engine::Vec3Int& c) {
+        return "[" + std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.z) +
+               "]";
+    }
 };
 
 ROOMQUEST_REGISTER(engine::TileEntry, "TileEntry") {

@@ -11,6 +11,8 @@ template <> struct Codec<game::TransformRef> {
         detail::readRefInto<Transform>(n, ctx,
                                        [slot](Transform* t) { *slot = game::TransformRef(t); });
     }
+    static std::string describe() { return detail::describeRef(typeid(Transform)); }
+    static std::string show(const game::TransformRef& r) { return r.get() ? "(set)" : "null"; }
 };
 
 } // namespace engine::content

@@ -4,6 +4,8 @@
 #include "tests/support/TestWorld.h"
 
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 using namespace engine;
@@ -72,6 +74,11 @@ ROOMQUEST_REGISTER(Renamed, "TestRenamed") {
     t.alias("TestOldName");
 }
 ROOMQUEST_REGISTER_ENUM(Side, "TestSide", {{"Left", Side::Left}, {"Right", Side::Right}});
+
+// Two names of one number (an old name kept for the packs that use it).
+enum class Shade { Light, Dark };
+ROOMQUEST_REGISTER_ENUM(Shade, "TestShade",
+                        {{"Light", Shade::Light}, {"Dark", Shade::Dark}, {"Pale", Shade::Light}});
 ROOMQUEST_REGISTER(Probe, "TestProbe") {
     t.field("other", &Probe::other);
     t.field("counter", &Probe::counter);
@@ -265,6 +272,55 @@ TEST(TypeReference, TheDocsPageIsTheRegistryOfThisBuild) {
         << "  build/app/roomquest types > docs/types.md";
 }
 
+// What a field takes and what an operation's argument is are names an author can
+// look up on the page (a section of it) or plain words; never a C++ name.
+TEST(TypeReference, EveryTypeItNamesIsOnTheReferencePage) {
+    const std::string page = typeReference();
+    std::set<std::string> sections;
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("## "))
+            sections.insert(line.substr(3));
+    const std::set<std::string> words = {"bool",
+                                         "int",
+                                         "float",
+                                         "text",
+                                         "scene object",
+                                         "asset or scene object",
+                                         "PointerEventData"};
+    auto known = [&](const std::string& name) { return sections.count(name) || words.count(name); };
+    const std::regex mangled(R"((^|[^A-Za-z0-9_])N?[0-9]+[A-Za-z_][A-Za-z0-9_]*E?\b|::)");
+    const std::regex named(
+        R"((record|part|enum|asset|component) ([A-Za-z0-9_]+)|file \(([A-Za-z0-9_]+)\))");
+    const std::regex argList(R"((\w+)\(([^)`]*)\)`|callbacks passing ([^|]*[^| ]))");
+    lines = std::istringstream(page);
+    for (std::string line; std::getline(lines, line);) {
+        SCOPED_TRACE(line);
+        if (!line.starts_with("| `") && !line.starts_with("Operations:"))
+            continue;
+        std::string column = line; // what a field takes: its third column
+        if (line.starts_with("| `")) {
+            size_t a = line.find(" | "), b = line.find(" | ", a + 3);
+            column = line.substr(a + 3, b - a - 3);
+            for (std::sregex_iterator m(column.begin(), column.end(), named), end; m != end; ++m)
+                EXPECT_TRUE(sections.count((*m)[2].matched ? (*m)[2].str() : (*m)[3].str()))
+                    << m->str() << " has no section";
+        }
+        EXPECT_FALSE(std::regex_search(column, mangled)) << "a C++ name";
+        for (std::sregex_iterator m(column.begin(), column.end(), argList), end; m != end; ++m) {
+            std::istringstream args((*m)[2].matched ? (*m)[2].str() : (*m)[3].str());
+            for (std::string arg; std::getline(args >> std::ws, arg, ',');)
+                EXPECT_TRUE(known(arg)) << "'" << arg << "' has no section";
+        }
+    }
+    // Each enumeration lists each member once.
+    for (const EnumInfo* e : Registry::instance().allEnums()) {
+        std::set<std::string> names;
+        for (auto& [name, value] : e->members)
+            EXPECT_TRUE(names.insert(name).second) << e->name << " lists " << name << " twice";
+    }
+}
+
 TEST(TypeReference, ATypeShowsWhatItsFieldsTakeTheirDefaultsAndOperations) {
     const std::string loud = typeReference("TestLoud");
     for (const char* part :
@@ -278,6 +334,8 @@ TEST(TypeReference, ATypeShowsWhatItsFieldsTakeTheirDefaultsAndOperations) {
               std::string::npos)
         << typeReference("TestProbe");
     EXPECT_EQ(typeReference("TestMood"), "## TestMood\n\nenumeration: `Calm` (0), `Angry` (1)\n");
+    EXPECT_EQ(typeReference("TestShade"), "## TestShade\n\nenumeration: `Light` or `Pale` (0), "
+                                          "`Dark` (1); names written together share a number\n");
     EXPECT_EQ(typeReference("NoSuchType"), "");
 }
 
