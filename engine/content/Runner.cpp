@@ -394,10 +394,12 @@ int types(const CommandArgs& args) {
     registerCommand(
         {"check", "check PACK [--script FILE]",
          "Loads the pack: every asset, scene and template is built once, and the scripts\n"
-         "its project file lists are read against it. Reports every error (file, JSON\n"
-         "pointer, problem) and exits with 1 when there is one. Warnings (what loads but\n"
-         "is most likely a mistake, a printed target a camera will hardly find) are\n"
-         "listed apart and do not fail the check.",
+         "its project file lists are read against it. Then each scene starts as a run\n"
+         "would start it (half a second, no input) and what it logs is reported, and the\n"
+         "modules look further (dataset and target names, saved rooms, boards...).\n"
+         "Reports every error (file, JSON pointer, problem) and exits with 1 when there\n"
+         "is one. Warnings (what loads but is most likely a mistake, a printed target a\n"
+         "camera will hardly find) are listed apart and do not fail the check.",
          check});
     registerCommand({"run", "run PACK [--script FILE] [--seconds S] [--seed N] [--fps F]",
                      "Plays the pack headlessly from its start scene: a virtual clock at a fixed\n"
