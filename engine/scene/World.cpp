@@ -221,32 +221,44 @@ bool World::eligible(const Component& c, bool includeInactive) {
 // indexes, so none need closing here.
 void World::sortInHierarchyOrder(std::vector<const TypeList::Item*>& items) const {
     const std::vector<Scene*> scenes = scenes_.allScenes();
-    std::vector<std::pair<std::vector<size_t>, const TypeList::Item*>> keyed;
-    keyed.reserve(items.size());
+    // Each item's key, all in one buffer: scene, root, child indexes down to the
+    // object (each + 1), then 0 and the component's index, so that an object's
+    // components sort before its children.
+    std::vector<size_t> keys;
+    std::vector<std::pair<size_t, size_t>> spans; // offset and length in keys
+    spans.reserve(items.size());
     for (const TypeList::Item* item : items) {
         const SceneObject& o = item->component->object();
-        // Scene, root, child indexes down to the object (each + 1), then 0 and the
-        // component's index: an object's components sort before its children.
-        std::vector<size_t> key;
+        const size_t start = keys.size();
         const Transform* t = &o.transform_;
         for (; t->parent_; t = t->parent_)
-            key.push_back(t->indexInParent_ + 1);
+            keys.push_back(t->indexInParent_ + 1);
         const SceneObject& root = t->object();
-        key.push_back(root.rootIndex_ + 1);
+        keys.push_back(root.rootIndex_ + 1);
         auto sc = std::find(scenes.begin(), scenes.end(), root.scene_);
-        key.push_back(static_cast<size_t>(sc - scenes.begin()));
-        std::reverse(key.begin(), key.end());
+        keys.push_back(static_cast<size_t>(sc - scenes.begin()));
+        std::reverse(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.end());
         size_t ci = 0;
         while (ci < o.components_.size() && o.components_[ci].get() != item->component)
             ++ci;
-        key.push_back(0);
-        key.push_back(ci);
-        keyed.emplace_back(std::move(key), item);
+        keys.push_back(0);
+        keys.push_back(ci);
+        spans.emplace_back(start, keys.size() - start);
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < items.size(); ++i)
-        items[i] = keyed[i].second;
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+        const auto kx = keys.begin() + static_cast<std::ptrdiff_t>(spans[x].first);
+        const auto ky = keys.begin() + static_cast<std::ptrdiff_t>(spans[y].first);
+        return std::lexicographical_compare(kx, kx + static_cast<std::ptrdiff_t>(spans[x].second),
+                                            ky, ky + static_cast<std::ptrdiff_t>(spans[y].second));
+    });
+    std::vector<const TypeList::Item*> sorted;
+    sorted.reserve(items.size());
+    for (size_t i : order)
+        sorted.push_back(items[i]);
+    items.swap(sorted);
 }
 
 void World::activateComponent(Component& c) {
