@@ -352,6 +352,8 @@ void MissionManager::ConfirmAnswer() {
     m->userAnswerIsCorrect = correct;
     m->userAnswer = selectedAnswer;
     m->missionDone = true;
+    world().log().info(engine::cat("mission '", m->name(), "' answered ", selectedAnswer, ": ",
+                                   correct ? "right" : "wrong"));
     if (engine::Button* button = m->btn_lastMissionButton.get()) {
         ColorVariable* color = correct ? greenColor : redColor;
         if (color)
@@ -399,6 +401,7 @@ void MissionManager::UpdateGameRank() {
                                         ", outside the ", r, " ranks; rank ", kept, " is shown"));
         index = kept;
     }
+    world().log().info(engine::cat("rank: ", gameRankList[index], " (", c, " right of ", m, ")"));
     if (userRank)
         userRank->SetValue(gameRankList[index]);
 }

@@ -19,8 +19,11 @@ void SpeechGlobalManager::onEnable() {
 bool SpeechGlobalManager::checkList(const char* op) {
     if (!SpeechStepList.empty())
         return true;
-    logWiringError(world(), "SpeechGlobalManager", id().empty() ? name() : id(),
-                   std::string("SpeechStepList is empty; ") + op + " skipped");
+    logWiringError(
+        world(), "SpeechGlobalManager", id().empty() ? name() : id(),
+        std::string("SpeechStepList is empty (give it at least one graph: a quiet one-state "
+                    "graph will do); ") +
+            op + " skipped");
     return false;
 }
 

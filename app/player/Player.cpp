@@ -233,9 +233,12 @@ int runPlayer(const engine::content::CommandArgs& args) {
         clock = std::make_unique<VirtualClock>(std::stod(*fps));
     else
         clock = std::make_unique<RealClock>();
+    // Declared before the world, so it outlives the world's log.
+    engine::ErrorCountSink errorLines;
     World world(std::move(clock), std::move(device));
     LineLogSink sink(*args.out);
     world.log().addSink(&sink);
+    world.log().addSink(&errorLines);
     Session session{world, scripted, folder, &args, {}, {}};
     applyOptionsBeforeLoad(session);
     auto pack = Pack::load(world, folder, errors);
@@ -449,6 +452,11 @@ int runPlayer(const engine::content::CommandArgs& args) {
     }
     world.shutdown();
     world.log().removeSink(&sink);
+    // A scripted play fails on error lines as a run does (an unmet expectLog is one).
+    if (script && errorLines.count > 0 && status == 0) {
+        *args.err << "roomquest play: " << errorLines.count << " error lines\n";
+        status = 1;
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     return status;

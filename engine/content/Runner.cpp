@@ -273,12 +273,6 @@ std::vector<PackCheckEntry>& packCheckTable() {
     return table;
 }
 
-// Counts the error lines of a run.
-struct ErrorCounter : LogSink {
-    void write(const LogLine& line) override { count += line.level == LogLevel::Error ? 1 : 0; }
-    size_t count = 0;
-};
-
 int run(const CommandArgs& args) {
     if (!onePack(args))
         return 2;
@@ -290,7 +284,7 @@ int run(const CommandArgs& args) {
     Headless run(args);
     World& world = run.world;
     StreamLogSink sink(*args.out);
-    ErrorCounter errorLines;
+    ErrorCountSink errorLines;
 
     // A bad script or pack stops here, before any frame runs.
     if (scriptFailed) {

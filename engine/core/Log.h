@@ -48,6 +48,13 @@ private:
     long frame_ = 0;
 };
 
+// Counts the error lines written to it.
+class ErrorCountSink : public LogSink {
+public:
+    void write(const LogLine& line) override { count += line.level == LogLevel::Error ? 1 : 0; }
+    size_t count = 0;
+};
+
 // Writes lines to a stream as "[  12.345] text", errors marked "ERROR", warnings "WARN".
 class StreamLogSink : public LogSink {
 public:

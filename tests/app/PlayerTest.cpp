@@ -156,6 +156,35 @@ std::string replay(const nlohmann::json& steps, double until) {
     return s;
 }
 
+// A scripted play ends as a scripted run does: status 1 when a line it expects never came.
+TEST(PlayerWindow, AScriptedPlayEndsWithStatusOneWhenAnExpectationIsUnmet) {
+    const std::string player = binaryDir() + "/app/roomquest";
+    if (!fs::exists(binaryDir() + "/app/roomquest-player"))
+        GTEST_SKIP() << "the desktop player is not built";
+    if (!onPath("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is needed (scripts/install-deps installs it)";
+    const std::string pack = sourceDir() + "/content/examples/first-pack";
+    struct Case {
+        const char* expected;
+        int status;
+    };
+    for (const Case c : {Case{"scene 'Main' (0) loaded", 0}, Case{"a line nobody writes", 1}}) {
+        SCOPED_TRACE(c.expected);
+        engine::test::TempFolder folder;
+        const fs::path script = folder.path() / "expect.json";
+        std::ofstream(script) << nlohmann::json::array(
+            {{{"at", 0.5}, {"do", "expectLog"}, {"text", c.expected}}});
+        Outcome o =
+            shell("xvfb-run -a -s '-screen 0 800x1000x24' " + quoted(player) + " play " +
+                      quoted(pack) + " --fps 60 --seconds 1 --script " + quoted(script.string()),
+                  folder.path());
+        EXPECT_EQ(o.status, c.status) << o.err << o.out;
+        if (c.status == 1) {
+            EXPECT_NE(o.err.find("roomquest play: 1 error lines"), std::string::npos) << o.err;
+        }
+    }
+}
+
 TEST(PlayerWindow, TheFingerCodeFromTheMouseOpensTheParameterScreenWhereParametersAreSaved) {
     const std::string player = binaryDir() + "/app/roomquest";
     if (!fs::exists(binaryDir() + "/app/roomquest-player"))
