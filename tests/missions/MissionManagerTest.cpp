@@ -186,6 +186,9 @@ TEST_F(MissionManagerTest, ConfirmingWithNoAnswerChosenInThisMissionAnswersNothi
     EXPECT_TRUE(log.contains("ConfirmAnswer: no answer is chosen yet"));
     answer(missions[1]->correctAnswer, button("first"));
     EXPECT_TRUE(missions[1]->userAnswerIsCorrect);
+    // Scripts see the answer and the rank in the log.
+    EXPECT_TRUE(log.contains("answered " + std::to_string(missions[1]->correctAnswer) + ": right"));
+    EXPECT_TRUE(log.contains("rank: "));
     manager->NextMission();
     manager->StartMission();
     manager->ConfirmAnswer();
