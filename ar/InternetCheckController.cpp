@@ -296,6 +296,9 @@ void checkDataSetName(engine::World& world, const std::string& folder, const std
             (name == InternetCheckController::kDataSetName ? " (the default)" : "") +
             " names no dataset of this pack: there is no " + shown + "/" + name + ".json" +
             (names.empty() ? " and no dataset at all" : " (the datasets: " + datasets + ")");
+        // What the AR scene's start then logs of the missing file adds nothing.
+        if (found.explained)
+            found.explained->push_back((dir / name).string());
         if (arScene)
             found.errors.push_back({where, text + "; the AR scene would load nothing"});
         else

@@ -27,8 +27,15 @@ constexpr const char* kType = "TargetController";
 }
 
 void TargetController::onEnable() {
-    if (!m_MissionManager || !m_MissionManager->onSelectMissionMap) {
-        logWiringError(*this, kType, "m_MissionManager (with its onSelectMissionMap) is not set");
+    if (!m_MissionManager) {
+        logWiringError(*this, kType, "m_MissionManager is not set");
+        return;
+    }
+    if (!m_MissionManager->onSelectMissionMap) {
+        logFieldError(world(), *m_MissionManager, "MissionManager", "onSelectMissionMap",
+                      "onSelectMissionMap is not set: TargetController '" + object().name() +
+                          "' registers its target with the chosen mission when it is raised, "
+                          "so the target never counts");
         return;
     }
     m_MissionManager->onSelectMissionMap->RegisterDelegate(this, &TargetController::OnMissionStart);

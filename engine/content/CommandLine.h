@@ -87,6 +87,10 @@ struct LoadError;
 struct CheckFindings {
     std::vector<LoadError>& errors;
     std::vector<LoadError>& warnings;
+    // Texts of lines that a scene's start logs as the consequence of a finding (the
+    // path of a dataset that is not there): such lines are left out, the finding says
+    // more. Null where nothing is left out.
+    std::vector<std::string>* explained = nullptr;
 };
 
 // A further look at a pack that `roomquest check` loaded without errors (a printed

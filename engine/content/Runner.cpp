@@ -196,11 +196,19 @@ void checkStartUp(const CommandArgs& args, const Pack& pack, std::vector<LoadErr
                                            " (the first: '" + widgets.front()->object().name() +
                                            "') but no EventSystem: they get no click or touch"});
         std::vector<LoadError> sceneErrors, sceneWarnings;
-        CheckFindings found{sceneErrors, sceneWarnings};
+        std::vector<std::string> explained;
+        CheckFindings found{sceneErrors, sceneWarnings, &explained};
         for (auto& c : packChecks())
             if (c.scene)
                 c.scene(run.world, args.positional.front(), scene, found);
         run.world.shutdown();
+        auto isExplained = [&](const std::string& line) {
+            return std::any_of(explained.begin(), explained.end(), [&](const std::string& x) {
+                return line.find(x) != std::string::npos;
+            });
+        };
+        std::erase_if(lines.errors, isExplained);
+        std::erase_if(lines.warnings, isExplained);
         for (auto& e : lines.errors)
             startUpErrors.add(plainText(e), scene);
         for (auto& w : lines.warnings)

@@ -264,6 +264,27 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
          "app stays there for good; load the experience scene (build index 1) instead",
          false,
          {{"experience/b.json", backButton("Experience")}}},
+        {"a printed target whose manager never says which mission was chosen",
+         with(layout(notice("our-rooms")),
+              {{"ar/a.json", R"({"objects": [{"name": "Red", "components": [
+                  {"type": "ImageTargetBehaviour", "targetName": "red_start"},
+                  {"type": "TargetController", "m_MissionManager": "missions/manager",
+                   "roomId": "rooms/red"}]}]})"},
+               {"assets/a.json", R"({"assets": [
+                  {"id": "missions/manager", "type": "MissionManager"},
+                  {"id": "rooms/red", "type": "DenumVariable"},
+                  {"id": "rooms/redRoom", "type": "RoomData", "roomId": "rooms/red"}]})"}}),
+         "assets/a.json: /assets/0/onSelectMissionMap",
+         "MissionManager 'missions/manager': onSelectMissionMap is not set: TargetController "
+         "'Red' registers its target with the chosen mission when it is raised, so the target "
+         "never counts",
+         true,
+         {{"assets/a.json", R"({"assets": [
+              {"id": "missions/manager", "type": "MissionManager",
+               "onSelectMissionMap": "missions/map"},
+              {"id": "missions/map", "type": "GameEvent"},
+              {"id": "rooms/red", "type": "DenumVariable"},
+              {"id": "rooms/redRoom", "type": "RoomData", "roomId": "rooms/red"}]})"}}},
         {"a mission without its mini-game",
          {{"project.json", R"({"scenes": [{"name": "Main", "buildIndex": 0, "files": "main"}],
               "assets": "assets"})"},
@@ -291,6 +312,8 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
         const std::string expected = (c.where.empty() ? "" : pack.path() + "/" + c.where + ": ") +
                                      (c.error ? "" : "warning: ") + c.message;
         EXPECT_EQ(r.code, c.error ? 1 : 0) << r.err;
+        // What a start logs of a dataset the finding names is left out.
+        EXPECT_EQ(r.err.find("Failed to load dataset"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(expected + "\n"), std::string::npos)
             << "expected: " << expected << "\nfound:\n"
             << r.err;
