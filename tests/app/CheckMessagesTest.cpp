@@ -75,6 +75,28 @@ Files layout(const std::string& noticeScene, bool arScene = true) {
         arScene ? seeing("red_start") : std::pair{"scripts/none.json", "[]"}};
 }
 
+// The AR scene's printed target red_start, counted for the room `roomId`.
+std::pair<std::string, std::string> redTarget(const std::string& roomId) {
+    return {"ar/a.json", R"({"objects": [{"name": "Red", "components": [
+        {"type": "ImageTargetBehaviour", "targetName": "red_start"},
+        {"type": "TargetController", "m_MissionManager": "missions/manager",
+         "roomId": ")" + roomId +
+                             R"("}]}]})"};
+}
+
+// A mission manager (which says which mission was chosen with `announces`) and the
+// room red; `more` adds assets.
+std::pair<std::string, std::string> roomAssets(bool announces, const std::string& more = "") {
+    return {"assets/a.json",
+            std::string(R"({"assets": [{"id": "missions/manager", "type": "MissionManager")") +
+                (announces ? R"(, "onSelectMissionMap": "missions/map"},
+                    {"id": "missions/map", "type": "GameEvent"})"
+                           : "}") +
+                R"(, {"id": "rooms/red", "type": "DenumVariable"},
+                {"id": "rooms/redRoom", "type": "RoomData", "roomId": "rooms/red"})" +
+                more + "]}"};
+}
+
 // The files of `base`, then `more` (written over them).
 Files with(Files base, const Files& more) {
     base.insert(base.end(), more.begin(), more.end());
@@ -236,26 +258,14 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
          false, layout(notice("our-rooms"))},
         {"a printed target of a room that no mission is played in",
          with(layout(notice("our-rooms")),
-              {{"ar/a.json", R"({"objects": [{"name": "Red", "components": [
-                  {"type": "ImageTargetBehaviour", "targetName": "red_start"},
-                  {"type": "TargetController", "m_MissionManager": "missions/manager",
-                   "roomId": "rooms/rde"}]}]})"},
-               {"assets/a.json", R"({"assets": [
-                  {"id": "missions/manager", "type": "MissionManager",
-                   "onSelectMissionMap": "missions/map"},
-                  {"id": "missions/map", "type": "GameEvent"},
-                  {"id": "rooms/red", "type": "DenumVariable"},
-                  {"id": "rooms/rde", "type": "DenumVariable"},
-                  {"id": "rooms/redRoom", "type": "RoomData", "roomId": "rooms/red"}]})"}}),
+              {redTarget("rooms/rde"),
+               roomAssets(true, R"(, {"id": "rooms/rde", "type": "DenumVariable"})")}),
          "ar/a.json: /objects/0/components/1/roomId",
          "TargetController 'Red': roomId 'rooms/rde' is the room of no RoomData and no mission "
          "(the rooms: rooms/red; did you mean 'rooms/red'?): no mission is played there, so this "
          "target never registers nor counts",
          true,
-         {{"ar/a.json", R"({"objects": [{"name": "Red", "components": [
-              {"type": "ImageTargetBehaviour", "targetName": "red_start"},
-              {"type": "TargetController", "m_MissionManager": "missions/manager",
-               "roomId": "rooms/red"}]}]})"}}},
+         {redTarget("rooms/red")}},
         {"a later scene that loads the notice scene again",
          with(layout(notice("our-rooms")), {{"experience/b.json", backButton("Notice")}}),
          "experience/b.json: /objects/1/components/0/onClick/0",
@@ -265,26 +275,13 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
          false,
          {{"experience/b.json", backButton("Experience")}}},
         {"a printed target whose manager never says which mission was chosen",
-         with(layout(notice("our-rooms")),
-              {{"ar/a.json", R"({"objects": [{"name": "Red", "components": [
-                  {"type": "ImageTargetBehaviour", "targetName": "red_start"},
-                  {"type": "TargetController", "m_MissionManager": "missions/manager",
-                   "roomId": "rooms/red"}]}]})"},
-               {"assets/a.json", R"({"assets": [
-                  {"id": "missions/manager", "type": "MissionManager"},
-                  {"id": "rooms/red", "type": "DenumVariable"},
-                  {"id": "rooms/redRoom", "type": "RoomData", "roomId": "rooms/red"}]})"}}),
+         with(layout(notice("our-rooms")), {redTarget("rooms/red"), roomAssets(false)}),
          "assets/a.json: /assets/0/onSelectMissionMap",
          "MissionManager 'missions/manager': onSelectMissionMap is not set: TargetController "
          "'Red' registers its target with the chosen mission when it is raised, so the target "
          "never counts",
          true,
-         {{"assets/a.json", R"({"assets": [
-              {"id": "missions/manager", "type": "MissionManager",
-               "onSelectMissionMap": "missions/map"},
-              {"id": "missions/map", "type": "GameEvent"},
-              {"id": "rooms/red", "type": "DenumVariable"},
-              {"id": "rooms/redRoom", "type": "RoomData", "roomId": "rooms/red"}]})"}}},
+         {roomAssets(true)}},
         {"a mission without its mini-game",
          {{"project.json", R"({"scenes": [{"name": "Main", "buildIndex": 0, "files": "main"}],
               "assets": "assets"})"},
