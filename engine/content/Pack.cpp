@@ -156,6 +156,12 @@ public:
         auto it = objects_.find(path);
         return it == objects_.end() ? nullptr : it->second;
     }
+    std::vector<std::string> sceneObjectPaths() const override {
+        std::vector<std::string> paths;
+        for (auto& [path, o] : objects_)
+            paths.push_back(path);
+        return paths;
+    }
 
     Asset* fileAsset(const Node& at, std::type_index type, const std::string& path) override {
         const TypeInfo* t = Registry::instance().find(type);

@@ -605,6 +605,19 @@ std::optional<RefTarget> parseRef(const Node& n, LoadContext& ctx, bool allowAss
     return std::nullopt;
 }
 
+// Where paths start, and the paths that end as `path` does (one written from the
+// component's own object, or from the wrong root): " (paths start ...); did you mean ...".
+static std::string objectPathHint(const std::string& path, std::vector<std::string> paths) {
+    if (paths.empty())
+        return {};
+    std::erase_if(paths, [&](const std::string& p) { return !p.ends_with("/" + path); });
+    std::sort(paths.begin(), paths.end());
+    std::string hint = " (paths start at a root object of the scene or template)";
+    for (size_t i = 0; i < paths.size() && i < 3; ++i)
+        hint += (i ? " or '" : "; did you mean '") + paths[i] + "'";
+    return hint + (paths.empty() ? "" : "?");
+}
+
 Object* resolveRef(const RefTarget& reference, LoadContext& ctx, const std::string& where,
                    std::type_index wanted, const std::function<bool(Object*)>& isWanted) {
     auto& reg = Registry::instance();
@@ -630,7 +643,8 @@ Object* resolveRef(const RefTarget& reference, LoadContext& ctx, const std::stri
     }
     SceneObject* o = ctx.sceneObject(reference.objectPath);
     if (!o) {
-        ctx.errorAt(where, "no scene object at path '" + reference.objectPath + "'");
+        ctx.errorAt(where, "no scene object at path '" + reference.objectPath + "'" +
+                               objectPathHint(reference.objectPath, ctx.sceneObjectPaths()));
         return nullptr;
     }
     if (!reference.componentType.empty()) {

@@ -93,6 +93,8 @@ public:
     // Lookups used by deferred fixups; null when there is no such thing.
     virtual Asset* asset(const std::string& id) = 0;
     virtual SceneObject* sceneObject(const std::string& path) = 0;
+    // Every path sceneObject() finds (none where no scene or template is being built).
+    virtual std::vector<std::string> sceneObjectPaths() const { return {}; }
     // A file asset of `type` (sprite, clip...) for a path inside the pack, loaded once.
     // Reports the error (path leaving the pack, missing file) and returns null.
     virtual Asset* fileAsset(const Node& at, std::type_index type, const std::string& path) = 0;
