@@ -144,13 +144,22 @@ void checkMissions(engine::World& world, const std::string&, CheckFindings& foun
     // Without a mission manager no mission is played (a parameter screen alone).
     if (world.assets().all<MissionManager>().empty())
         return;
-    for (const MissionData* m : world.assets().all<MissionData>())
+    for (const MissionData* m : world.assets().all<MissionData>()) {
         if (!m->game)
             found.warnings.push_back(
                 {engine::content::sourceOfField(*m, "game"),
                  "MissionData '" + label(m) +
                      "': game is not set: the mission's StartGame moves the app to no state and "
                      "no mini-game opens"});
+        const bool debrief = m->speecheDebriefVar || !m->speechTextbriefCorrect.empty() ||
+                             !m->speechTextdebriefWrong.empty();
+        if (debrief && !m->missionDoneSpeech)
+            found.warnings.push_back(
+                {engine::content::sourceOfField(*m, "missionDoneSpeech"),
+                 "MissionData '" + label(m) +
+                     "': missionDoneSpeech is not set: ConfirmAnswer writes the debrief into "
+                     "speecheDebriefVar, but no speech plays it and the players never see it"});
+    }
 }
 
 // A mission's room picker offers one room per option of its dropdown, each a room the

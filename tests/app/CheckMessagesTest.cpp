@@ -370,6 +370,12 @@ TEST(CheckMessages, MistakesInTheExamplePacksAreNamed) {
          "m_SpeechManager.speechTextNormalizedTime is unset (at the asset's field: "
          "{pack}/assets/speech.json: /assets/11/speechTextNormalizedTime); texts do not type",
          true},
+        {"mission-room", "assets/20-mission.json",
+         R"("missionDoneSpeech": "missions/speech/graphs/debrief",)", "",
+         "/missionDoneSpeech: warning: MissionData 'missions/data/Mission_Datacenter': "
+         "missionDoneSpeech is not set: ConfirmAnswer writes the debrief into speecheDebriefVar, "
+         "but no speech plays it and the players never see it",
+         false},
         {"circle-hop-board", "templates/circle_hop.json",
          R"("components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],)", "",
          "warning: cd_CircleController 'Anneau 1' takes its arc's trigger notices only with a "
