@@ -53,8 +53,9 @@ TEST(DemoPlaythrough, RunsFromInitToTheFinalRank) {
     EXPECT_EQ(manager->missionDataList[1]->name(), "Mission_CircleHop");
     ASSERT_NE(manager->missionDataList[1]->gameState, nullptr);
     EXPECT_EQ(manager->missionDataList[1]->gameState->Value(), 1);
+    // Nor a warning: each pose the guide takes is a parameter of the panel's graph.
     for (auto& line : log.lines)
-        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+        EXPECT_EQ(line.level, LogLevel::Info) << line.text;
 }
 
 TEST(DemoPlaythrough, SavedParametersComeBackInTheNextRunWithTheSamePreferenceFile) {
