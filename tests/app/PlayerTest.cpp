@@ -64,6 +64,20 @@ Outcome shell(const std::string& command, const fs::path& folder) {
     return o;
 }
 
+// Runs a command line under Xvfb. The status is the command's own: xvfb-run may end with
+// another one when it fails to clean up after itself, which says nothing of the command.
+Outcome underXvfb(const std::string& command, const fs::path& folder) {
+    const fs::path inner = folder / "under-xvfb.sh", status = folder / "status.txt";
+    std::ofstream(inner) << command << "\necho $? >" << quoted(status.string()) << "\n";
+    Outcome o =
+        shell("xvfb-run -a -s '-screen 0 800x1000x24' bash " + quoted(inner.string()), folder);
+    std::ifstream in(status);
+    int own = 0;
+    if (in >> own)
+        o.status = own;
+    return o;
+}
+
 struct OptionCase {
     const char* name;
     std::vector<std::string> args; // after "roomquest play"; "DEMO" is the demo pack
@@ -174,10 +188,9 @@ TEST(PlayerWindow, AScriptedPlayEndsWithStatusOneWhenAnExpectationIsUnmet) {
         const fs::path script = folder.path() / "expect.json";
         std::ofstream(script) << nlohmann::json::array(
             {{{"at", 0.5}, {"do", "expectLog"}, {"text", c.expected}}});
-        Outcome o =
-            shell("xvfb-run -a -s '-screen 0 800x1000x24' " + quoted(player) + " play " +
-                      quoted(pack) + " --fps 60 --seconds 1 --script " + quoted(script.string()),
-                  folder.path());
+        Outcome o = underXvfb(quoted(player) + " play " + quoted(pack) +
+                                  " --fps 60 --seconds 1 --script " + quoted(script.string()),
+                              folder.path());
         EXPECT_EQ(o.status, c.status) << o.err << o.out;
         if (c.status == 1) {
             EXPECT_NE(o.err.find("roomquest play: 1 error lines"), std::string::npos) << o.err;
@@ -206,8 +219,7 @@ TEST(PlayerWindow, TheFingerCodeFromTheMouseOpensTheParameterScreenWhereParamete
                           << " --seconds " << picture << " --screenshot " << quoted(shot.string())
                           << " >" << quoted(log.string()) << " 2>&1 &\nPLAYER=$!\n"
                           << replay(steps, until) << "wait $PLAYER\n";
-    Outcome o = shell("xvfb-run -a -s '-screen 0 800x1000x24' bash " + quoted(script.string()),
-                      folder.path());
+    Outcome o = underXvfb("bash " + quoted(script.string()), folder.path());
     const std::string played = slurp(log);
     ASSERT_EQ(o.status, 0) << o.err << played;
 
