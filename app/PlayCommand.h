@@ -4,7 +4,7 @@
 // `check` start fast) it starts the roomquest-player program beside it with the same
 // command line; in roomquest-player it opens the window.
 
-#include "engine/content/CommandLine.h"
+#include "frontend/CommandLine.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // roomquest-player program beside it, which links the window libraries.
 
 #include "app/PlayCommand.h"
-#include "engine/content/CommandLine.h"
+#include "frontend/CommandLine.h"
 
 #include <cerrno>
 #include <cstring>

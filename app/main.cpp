@@ -1,6 +1,6 @@
 // roomquest: the command line (check, run, ...). The commands live in their modules;
 // see `roomquest --help`.
-#include "engine/content/CommandLine.h"
+#include "frontend/CommandLine.h"
 
 int main(int argc, char** argv) {
     return engine::content::runCommandLine(argc, argv);

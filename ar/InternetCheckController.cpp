@@ -3,7 +3,6 @@
 #include "engine/ar/ArCamera.h"
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/InitErrorHandler.h"
-#include "engine/content/CommandLine.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/Pack.h"
 #include "engine/content/PackFiles.h"
@@ -14,6 +13,7 @@
 #include "framework/states/AppStateManager.h"
 #include "framework/variables/DenumVariable.h"
 #include "framework/variables/WiringError.h"
+#include "frontend/CommandLine.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,6 @@
 #include "ar/TargetController.h"
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
 #include "engine/content/Registry.h"
 #include "engine/content/Sources.h"
@@ -13,6 +12,7 @@
 #include "framework/variables/DenumVariable.h"
 #include "framework/variables/IntVariable.h"
 #include "framework/variables/WiringError.h"
+#include "frontend/CommandLine.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
 #include "missions/RoomData.h"

@@ -1,6 +1,6 @@
 // The run-script reader over the input as a script's text.
 
-#include "engine/content/Script.h"
+#include "frontend/Script.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,6 @@
 // state of its mini-game; the parameter screen's entry has the scene it opens, and its
 // room pickers a room the manager can save for each option.
 
-#include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
 #include "engine/content/Sources.h"
 #include "engine/content/Suggest.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Dropdown.h"
 #include "framework/binders/DropdownExtend.h"
+#include "frontend/CommandLine.h"
 #include "missions/DenumNames.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"

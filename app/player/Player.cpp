@@ -9,12 +9,12 @@
 #include "app/player/DeskTools.h"
 #include "app/player/Drawer.h"
 
-#include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
-#include "engine/content/Script.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/scene/World.h"
+#include "frontend/CommandLine.h"
+#include "frontend/Script.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

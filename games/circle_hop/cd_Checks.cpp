@@ -1,12 +1,12 @@
 // What `roomquest check` adds for a circle-hop board, on each scene it starts: a ring
 // gets its arc's trigger notices only through a body on its own object.
 
-#include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
 #include "engine/content/Sources.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/World.h"
+#include "frontend/CommandLine.h"
 #include "games/circle_hop/cd_CircleController.h"
 
 namespace game {

@@ -2,10 +2,10 @@
 // its goal piece, which the player controller otherwise misses only after the first
 // move.
 
-#include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
 #include "engine/content/Sources.h"
 #include "engine/scene/World.h"
+#include "frontend/CommandLine.h"
 #include "games/laser_mirror/mr_LaserController.h"
 #include "games/laser_mirror/mr_PlayerController.h"
 

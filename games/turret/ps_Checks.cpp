@@ -3,12 +3,12 @@
 // can touch (one of them has a trigger collider). Play finds the first only at the
 // first shot, the second never.
 
-#include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
 #include "engine/content/Sources.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/ObjectTemplate.h"
 #include "engine/scene/World.h"
+#include "frontend/CommandLine.h"
 #include "games/turret/ps_Bullet.h"
 #include "games/turret/ps_Target.h"
 #include "games/turret/ps_Turret.h"

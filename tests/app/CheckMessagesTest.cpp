@@ -2,7 +2,7 @@
 // check` names the place (file and JSON pointer) and what is wrong, and the mended
 // pack checks clean.
 
-#include "engine/content/CommandLine.h"
+#include "frontend/CommandLine.h"
 #include "tests/engine/content/PackFolder.h"
 #include "tests/support/SourceDir.h"
 

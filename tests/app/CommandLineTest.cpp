@@ -1,8 +1,8 @@
-#include "engine/content/CommandLine.h"
+#include "frontend/CommandLine.h"
 #include "engine/content/Registry.h"
-#include "engine/content/Script.h"
 #include "engine/scene/World.h"
 #include "framework/variables/WiringError.h"
+#include "frontend/Script.h"
 #include "tests/engine/content/PackFolder.h"
 #include "tests/support/SourceDir.h"
 

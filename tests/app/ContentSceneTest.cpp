@@ -2,7 +2,6 @@
 // packs (one delayed), an app state machine with its controllers, and callback lists
 // that reach assets, scene objects and components.
 
-#include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
 #include "engine/content/Registry.h"
 #include "engine/scene/World.h"
@@ -12,6 +11,7 @@
 #include "framework/states/AppStateManager.h"
 #include "framework/variables/DenumVariable.h"
 #include "framework/variables/IntVariable.h"
+#include "frontend/CommandLine.h"
 #include "tests/engine/content/PackFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The example packs of the content guide: each one checks clean (no error, no warning)
 // and plays each of its scripts without an error line.
 
-#include "engine/content/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "frontend/CommandLine.h"
 #include "tests/engine/prefs/TempFolder.h"
 #include "tests/support/SourceDir.h"
 

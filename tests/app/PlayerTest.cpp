@@ -7,7 +7,7 @@
 // xdotool: its touch steps become Ctrl + clicks (Ctrl held until the fingers lift), its
 // clicks and pointer steps mouse actions, each at its time.
 
-#include "engine/content/CommandLine.h"
+#include "frontend/CommandLine.h"
 #include "tests/engine/prefs/TempFolder.h"
 #include "tests/support/SourceDir.h"
 

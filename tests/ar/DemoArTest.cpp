@@ -2,7 +2,7 @@
 // the AR play-through scans the printed targets and reaches the final rank, and a
 // network that comes up takes AR down and brings back the notice scene.
 
-#include "engine/content/CommandLine.h"
+#include "frontend/CommandLine.h"
 #include "tests/support/SourceDir.h"
 
 #include <cstdlib>

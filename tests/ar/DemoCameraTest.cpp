@@ -7,7 +7,7 @@
 // The disabled WriteVideo test writes the same video where ROOMQUEST_CAMERA_VIDEO
 // says (scripts/demo-camera-video runs it), for `roomquest run content/demo --camera`.
 
-#include "engine/content/CommandLine.h"
+#include "frontend/CommandLine.h"
 #include "tests/engine/prefs/TempFolder.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/SyntheticFrames.h"

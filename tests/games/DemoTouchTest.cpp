@@ -4,7 +4,7 @@
 // mouse script (named in its first step's comment) with clicks as taps and pointer
 // steps as touch steps: when a board moves, both change.
 
-#include "engine/content/CommandLine.h"
+#include "frontend/CommandLine.h"
 #include "tests/support/SourceDir.h"
 
 #include <fstream>

@@ -1,10 +1,10 @@
 // The demo pack's play-through, run as the headless runner runs it: from the
 // experience scene's Init to the final state, with answers right and wrong.
 
-#include "engine/content/CommandLine.h"
 #include "framework/states/AppStateManager.h"
 #include "framework/variables/IntVariable.h"
 #include "framework/variables/StringVariable.h"
+#include "frontend/CommandLine.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
 #include "tests/engine/prefs/TempFolder.h"

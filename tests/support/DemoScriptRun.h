@@ -3,12 +3,12 @@
 // virtual 60 fps clock, the scripted device, a fresh preference file and every log
 // line kept.
 
-#include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
-#include "engine/content/Script.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
+#include "frontend/CommandLine.h"
+#include "frontend/Script.h"
 #include "tests/engine/prefs/TempFolder.h"
 #include "tests/support/SourceDir.h"
 

@@ -4,8 +4,8 @@
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/TargetPicture.h"
 #include "engine/ar/TargetRating.h"
-#include "engine/content/CommandLine.h"
 #include "engine/scene/World.h"
+#include "frontend/CommandLine.h"
 #include "tests/engine/content/PackFolder.h"
 #include "tests/support/SourceDir.h"
 

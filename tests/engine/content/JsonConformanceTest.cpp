@@ -5,10 +5,10 @@
 
 #include "engine/content/JsonNode.h"
 #include "engine/content/Pack.h"
-#include "engine/content/Script.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/World.h"
+#include "frontend/Script.h"
 #include "tests/engine/content/PackFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // scripts: one is hit by an arc and then wins, the other is hit and lets the time run
 // out. The scripts check the outcome themselves (expectLog steps, which fail the run).
 
-#include "engine/content/CommandLine.h"
+#include "frontend/CommandLine.h"
 #include "tests/support/SourceDir.h"
 
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // finds it on the third row; the other misses it on all eight and loses a second
 // after the last check. Neither run may write an error line.
 
-#include "engine/content/CommandLine.h"
+#include "frontend/CommandLine.h"
 #include "tests/engine/prefs/TempFolder.h"
 #include "tests/support/SourceDir.h"
 

@@ -1,10 +1,10 @@
 // The demo pack's parameter screen, run as the headless runner runs it: the hidden
 // three-finger entry, the hub, the mission parameters, saving, and back to the game.
 
-#include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
 #include "engine/ui/Text.h"
 #include "framework/variables/IntVariable.h"
+#include "frontend/CommandLine.h"
 #include "tests/engine/prefs/TempFolder.h"
 #include "tests/support/TestWorld.h"
 

@@ -10,11 +10,11 @@
 // time order (steps of the same time in the order written). Step kinds are a table:
 // a module adds its own (AR target status...) with registerStepKind from its .cpp.
 
-#include "engine/content/CommandLine.h"
 #include "engine/content/Node.h"
 #include "engine/content/Pack.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "frontend/CommandLine.h"
 
 #include <functional>
 #include <memory>

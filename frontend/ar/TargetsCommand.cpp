@@ -10,12 +10,12 @@
 #include "engine/ar/TargetRating.h"
 #include "engine/ar/TargetSheet.h"
 #include "engine/ar/vision/TargetModel.h"
-#include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
 #include "engine/content/PackFiles.h"
 #include "engine/content/Suggest.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "frontend/CommandLine.h"
 
 #include <cairo.h>
 #include <nlohmann/json.hpp>

@@ -6,10 +6,10 @@
 #include "engine/ar/ArTypes.h"
 #include "engine/ar/ImageTargetBehaviour.h"
 #include "engine/ar/PackTargets.h"
-#include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
 #include "engine/content/Sources.h"
 #include "engine/scene/World.h"
+#include "frontend/CommandLine.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/InteractiveTrackingSource.h"
 #include "engine/ar/ScriptedTrackingSource.h"
-#include "engine/content/CommandLine.h"
-#include "engine/content/Script.h"
+#include "frontend/CommandLine.h"
+#include "frontend/Script.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/content/Script.h"
+#include "frontend/Script.h"
 
 #include "engine/content/JsonNode.h"
 #include "engine/content/Registry.h"

@@ -2,8 +2,8 @@
 // A headless run starts from a fresh file by default, so that what a facilitator saved
 // on this machine never changes a scripted run; the player uses the user's data folder.
 
-#include "engine/content/CommandLine.h"
 #include "engine/prefs/PreferenceService.h"
+#include "frontend/CommandLine.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -6,10 +6,10 @@
 #include "engine/ar/InteractiveTrackingSource.h"
 #include "engine/ar/PackTargets.h"
 #include "engine/ar/ScriptedTrackingSource.h"
-#include "engine/content/CommandLine.h"
-#include "engine/content/Script.h"
 #include "engine/device/Device.h"
 #include "engine/scene/World.h"
+#include "frontend/CommandLine.h"
+#include "frontend/Script.h"
 
 namespace engine::ar {
 

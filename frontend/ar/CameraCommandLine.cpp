@@ -3,8 +3,8 @@
 
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/vision/CameraTrackingSource.h"
-#include "engine/content/CommandLine.h"
 #include "engine/scene/World.h"
+#include "frontend/CommandLine.h"
 
 namespace engine::ar::vision {
 

@@ -1,13 +1,13 @@
 // The `check` and `run` commands of the roomquest executable.
 
-#include "engine/content/CommandLine.h"
 #include "engine/content/Pack.h"
-#include "engine/content/Script.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "frontend/CommandLine.h"
+#include "frontend/Script.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "engine/content/Script.h"
+#include "frontend/Script.h"
 #include "tests/engine/content/PackFolder.h"
 
 #include <filesystem>

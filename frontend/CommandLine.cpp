@@ -1,8 +1,8 @@
-#include "engine/content/CommandLine.h"
+#include "frontend/CommandLine.h"
 #include "engine/content/Registry.h"
 
 #include "engine/content/Pack.h"
-#include "engine/content/Script.h"
+#include "frontend/Script.h"
 
 #include <algorithm>
 #include <cmath>

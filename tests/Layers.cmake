@@ -1,0 +1,32 @@
+# The include rule between the top folders, run as a test (`ctest -R layers`):
+#   cmake -DROOT=<source dir> -P tests/Layers.cmake
+# A folder includes only itself and the folders below it; ar/ and games/ do not include
+# each other. tests/, bench/ and fuzz/ may include anything.
+cmake_minimum_required(VERSION 3.25)
+set(allowed_engine engine)
+set(allowed_frontend engine frontend)
+set(allowed_framework engine framework)
+set(allowed_speech engine framework speech)
+set(allowed_missions engine frontend framework speech missions)
+set(allowed_ar engine frontend framework speech missions ar)
+set(allowed_games engine frontend framework speech missions games)
+set(allowed_app engine frontend app)
+
+set(faults 0)
+foreach(folder engine frontend framework speech missions ar games app)
+  file(GLOB_RECURSE sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"]*\"([a-z_]+)/.*$" "\\1" target "${line}")
+      if(NOT target IN_LIST allowed_${folder})
+        file(RELATIVE_PATH where ${ROOT} ${source})
+        message("${where}: includes ${target}/, which ${folder}/ may not (${line})")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} includes break the layers (see tests/Layers.cmake)")
+endif()
