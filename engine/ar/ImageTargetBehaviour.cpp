@@ -1,6 +1,7 @@
 #include "engine/ar/ImageTargetBehaviour.h"
 
 #include "engine/content/Registry.h"
+#include "engine/scene/World.h"
 
 namespace engine::ar {
 
@@ -9,6 +10,7 @@ void ImageTargetBehaviour::setStatus(TrackableStatus status) {
         return;
     TrackableStatus previous = status_;
     status_ = status;
+    world().log().info(cat("target '", targetName, "': ", statusName(status)));
     if (!isFound(status))
         pose_ = {};
     statusChanged.invoke(previous, status);

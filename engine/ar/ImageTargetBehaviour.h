@@ -2,8 +2,9 @@
 // The scene side of an image target: a component named after a target of a dataset
 // (`targetName`), holding the target's tracking status. The runtime sets the status
 // from the tracking sources' reports while the component is active and enabled;
-// every real change raises statusChanged(previous, current), also a change between
-// two found statuses (tracked -> extended tracked).
+// every real change is written to the log ("target 'NAME': tracked") and raises
+// statusChanged(previous, current), also a change between two found statuses
+// (tracked -> extended tracked).
 
 #include "engine/ar/ArTypes.h"
 #include "engine/events/CallbackList.h"

@@ -123,7 +123,9 @@ std::vector<TargetRating> rateTargets(const std::vector<RatedImage>& images,
         TargetModel model;
         std::string why;
         if (!vision::describeTargetFile(r.name, r.file, model, why)) {
-            r.error = cat("'", r.file, "' cannot be read as an image");
+            // Decoded but too narrow, or refused by the describing code: the reason.
+            r.error = model.imageWidth > 0 ? cat("'", r.file, "': ", why)
+                                           : cat("'", r.file, "' cannot be read as an image");
             continue;
         }
         r.keypoints = static_cast<int>(model.size());

@@ -30,8 +30,12 @@ std::string TrackableEventHandler::trackableName() const {
     return b ? b->trackableName() : std::string();
 }
 
-void TrackableEventHandler::onTrackableStatusChanged(TrackableStatus /*previous*/,
+void TrackableEventHandler::onTrackableStatusChanged(TrackableStatus previous,
                                                      TrackableStatus current) {
+    // One appearance is one found: a change between two found statuses (detected ->
+    // tracked -> extended tracked) or between two lost ones calls nothing.
+    if (isFound(current) == isFound(previous))
+        return;
     if (isFound(current))
         targetFound();
     else

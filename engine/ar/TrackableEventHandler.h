@@ -1,8 +1,10 @@
 #pragma once
 // The base of components that react to their image target being found or lost. At
 // its first frame it finds the ImageTargetBehaviour on its own object and follows its
-// status changes until it is destroyed: a change to detected, tracked or extended
-// tracked calls targetFound, a change to any other status targetLost.
+// status changes until it is destroyed: a change from a lost status to detected,
+// tracked or extended tracked calls targetFound, a change back to a lost status
+// targetLost. A change between two found statuses calls neither, so that one
+// appearance of the target is one found.
 //
 // The base's own reaction shows the object's children when found and hides them when
 // lost; subclasses replace it by overriding both.

@@ -121,6 +121,10 @@ TEST(DemoCamera, TheTargetsOfAVideoOpenTheMissionsInOrder) {
             at = found;
     }
     EXPECT_EQ(log.find("no active image target"), std::string::npos);
+    // One appearance is one found: a start target scanned does not then say that its
+    // mission was started already. What the camera saw is in the log.
+    EXPECT_EQ(log.find("Vous avez déjà commencé cette mission."), std::string::npos) << log;
+    EXPECT_NE(log.find("target 'restRoom_start': tracked"), std::string::npos);
 }
 
 TEST(DemoCamera, DISABLED_WriteVideo) {

@@ -267,12 +267,15 @@ TEST_F(Targets, TheFoundHandlerDecidesWhetherTheScanCounts) {
         EXPECT_EQ(on(t.warning), !c.content);
         EXPECT_EQ(t.text->text, c.text);
         EXPECT_EQ(calls, c.calls);
+        // The controller's own lines, after the status line.
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines[0].text, "target 't': tracked");
         if (*c.logLine) {
-            ASSERT_EQ(log.lines.size(), 1u);
-            EXPECT_EQ(log.lines[0].text, c.logLine);
-            EXPECT_EQ(log.lines[0].level, LogLevel::Info);
+            ASSERT_EQ(log.lines.size(), 2u);
+            EXPECT_EQ(log.lines[1].text, c.logLine);
+            EXPECT_EQ(log.lines[1].level, LogLevel::Info);
         } else {
-            EXPECT_TRUE(log.lines.empty()) << log.lines[0].text;
+            EXPECT_EQ(log.lines.size(), 1u) << log.lines.back().text;
         }
         bool speechHandedOver = c.type == TargetType::TOOL_01 && c.inRoom && c.started;
         EXPECT_EQ(speech->currentAITargetInfoAnimatorController,
@@ -283,22 +286,38 @@ TEST_F(Targets, TheFoundHandlerDecidesWhetherTheScanCounts) {
     EXPECT_EQ(n, 10);
 }
 
-TEST_F(Targets, ACountedScanIsReportedOnEveryFoundStatusChange) {
+// Detected, tracked, extended tracked and tracked again is one appearance: one scan.
+// Lost and found again is another.
+TEST_F(Targets, ACountedScanIsReportedOncePerAppearance) {
     auto t = make("tool", TargetType::TOOL_01, redRoom);
     mission->missionStarted = true;
     selectMission();
     manager->showAiTargetInfo->SetValue(true);
     find(t, TrackableStatus::Detected);
-    t.trackable->setStatus(TrackableStatus::Tracked);
-    t.trackable->setStatus(TrackableStatus::ExtendedTracked);
-    int scans = 0, shows = 0;
-    for (auto& c : calls) {
-        scans += c == "onTool_01Scan";
-        shows += c == "showAiTargetInfo"; // notified although it already was true
-    }
-    EXPECT_EQ(scans, 3);
-    EXPECT_EQ(shows, 3);
+    for (auto s :
+         {TrackableStatus::Tracked, TrackableStatus::ExtendedTracked, TrackableStatus::Tracked})
+        t.trackable->setStatus(s);
+    auto count = [&](const char* call) { return std::count(calls.begin(), calls.end(), call); };
+    EXPECT_EQ(count("onTool_01Scan"), 1);
+    EXPECT_EQ(count("showAiTargetInfo"), 1);
     EXPECT_TRUE(mission->targetPacks[0].allreadySeen);
+    t.trackable->setStatus(TrackableStatus::NoPose);
+    t.trackable->setStatus(TrackableStatus::Tracked);
+    EXPECT_EQ(count("onTool_01Scan"), 2);
+    EXPECT_EQ(count("lost"), 1);
+}
+
+// A start target seen detected then tracked starts the mission once and does not say
+// that it was started already.
+TEST_F(Targets, AStartTargetSeenDetectedThenTrackedStartsTheMissionOnce) {
+    auto t = make("start", TargetType::START, redRoom);
+    selectMission();
+    find(t, TrackableStatus::Detected);
+    mission->missionStarted = true; // what onStart_Scan leads to
+    t.trackable->setStatus(TrackableStatus::Tracked);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "onStart_Scan"), 1);
+    EXPECT_TRUE(on(t.content));
+    EXPECT_NE(t.text->text, "already started");
 }
 
 TEST_F(Targets, LosingATargetHidesBothObjects) {

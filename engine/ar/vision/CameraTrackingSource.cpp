@@ -26,9 +26,12 @@ bool CameraTrackingSource::open(TrackingSink& sink, std::string& error) {
         return false;
     }
     time_ = 0;
+    start_ = -1;
     ended_ = false;
     picture_ = {};
     sink.world().log().info(cat("AR camera: looking at the ", feed_.describe()));
+    if (auto warning = input_->takeWarning(); !warning.empty())
+        sink.world().log().warning(cat("AR camera: ", warning));
     return true;
 }
 
@@ -103,9 +106,10 @@ void CameraTrackingSource::reportAll(TrackingSink& sink) {
 void CameraTrackingSource::update(TrackingSink& sink, float /*dt*/) {
     if (!input_)
         return;
-    // A video or folder plays on the world's clock from the start of the run, as the
-    // runner's script steps do, whether or not the tracker looked at every frame.
-    time_ = ticksToSeconds(sink.world().time().unscaledTimeTicks());
+    // A video or folder plays on the world's clock from the first frame looked at, so
+    // its first picture is shown whenever the camera opened, and the frames it steps
+    // over are the ones the tracker had no time for.
+    double now = ticksToSeconds(sink.world().time().unscaledTimeTicks());
     syncTargets(sink);
     Log& log = sink.world().log();
     if (!sink.cameraActive()) {
@@ -113,6 +117,9 @@ void CameraTrackingSource::update(TrackingSink& sink, float /*dt*/) {
         reportAll(sink);
         return;
     }
+    if (start_ < 0)
+        start_ = now;
+    time_ = now - start_;
     FrameImage frame;
     FrameResult r = input_->frameAt(time_, frame);
     if (auto warning = input_->takeWarning(); !warning.empty())
@@ -126,7 +133,9 @@ void CameraTrackingSource::update(TrackingSink& sink, float /*dt*/) {
         }
     } else if (r == FrameResult::New) {
         picture_ = std::move(frame);
-        pipeline_.process(picture_.view(), time_);
+        std::string problem;
+        if (!pipeline_.process(picture_.view(), time_, &problem))
+            log.warning(cat("AR camera: ", input_->lastFrameName(), " skipped: ", problem));
     }
     reportAll(sink);
 }

@@ -6,8 +6,10 @@
 //
 // The input opens with the runtime (a camera or file that cannot open fails the
 // runtime's initialisation with the reason). A video or folder plays on the world's
-// unscaled clock (its frame at time t of the run is floor(t x rate)), so the headless
-// runner sees the same frames on every run and they line up with its script. The targets' images
+// unscaled clock from the first frame the camera looks at (its frame t seconds later is
+// floor(t x rate)), so the headless runner sees the same frames on every run, starting
+// with the first. A frame the vision code cannot look at (too small, refused by the
+// image code) is skipped with a warning naming it. The targets' images
 // are described once, when they first become active, and kept for the run (an image that changed on
 // disk is described again); an image that cannot be read is an error line and a weak one a warning,
 // and the other targets and sources go on. When a video or folder ends, the view is empty, every
@@ -58,7 +60,8 @@ private:
     CameraFeed feed_;
     VisionPipeline pipeline_;
     std::unique_ptr<FrameInput> input_;
-    double time_ = 0;
+    double time_ = 0;   // into the input, from the first frame looked at
+    double start_ = -1; // the world's time of that frame
     bool ended_ = false;
     FrameImage picture_;
     std::vector<std::string> targetNames_; // in the pipeline's order

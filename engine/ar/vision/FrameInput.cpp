@@ -139,6 +139,7 @@ public:
         std::lock_guard lock(mutex_);
         return std::exchange(warning_, {});
     }
+    std::string lastFrameName() const override { return cat("the picture of /dev/video", device_); }
 
 private:
     void read() {
@@ -214,6 +215,8 @@ public:
         return FrameResult::New;
     }
 
+    std::string lastFrameName() const override { return cat("frame ", at_, " of ", path_); }
+
 private:
     FrameResult end() {
         ended_ = true;
@@ -247,12 +250,34 @@ public:
             error = cat("the folder ", path_, " cannot be read (permission denied)");
             return false;
         }
-        for (auto& e : fs::directory_iterator(path_, ec))
-            if (e.is_regular_file(ec) && isPictureFile(e.path()))
+        // The listing's own error (the folder cannot be read) is kept apart from each
+        // entry's: an entry that cannot be looked at is left out, whatever its place.
+        std::vector<std::string> skipped;
+        fs::directory_iterator it(path_, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            const fs::directory_entry& e = *it;
+            if (!isPictureFile(e.path()))
+                continue;
+            std::error_code entry;
+            fs::file_status status = e.status(entry);
+            if (entry || status.type() == fs::file_type::not_found) {
+                skipped.push_back(cat(e.path().filename().string(), " (",
+                                      entry ? entry.message() : "a link to nothing", ")"));
+                continue;
+            }
+            if (status.type() == fs::file_type::regular)
                 files_.push_back(e.path().string());
+        }
         if (ec) {
             error = cat("the folder ", path_, " cannot be read: ", ec.message());
             return false;
+        }
+        if (!skipped.empty()) {
+            std::sort(skipped.begin(), skipped.end());
+            std::string list;
+            for (auto& s : skipped)
+                list += (list.empty() ? "" : ", ") + s;
+            warning_ = cat("left out of ", path_, " the pictures that cannot be looked at: ", list);
         }
         if (files_.empty()) {
             error = cat("the folder ", path_, " holds no picture files (PNG or JPEG)");
@@ -287,6 +312,10 @@ public:
         out.channels = picture.channels;
         out.pixels = std::move(picture.pixels);
         return FrameResult::New;
+    }
+
+    std::string lastFrameName() const override {
+        return at_ >= 0 && at_ < long(files_.size()) ? files_[size_t(at_)] : path_;
     }
 
 private:

@@ -8,7 +8,9 @@
 //                     clock: the picture at time t is frame floor(t * rate), so a run
 //                     on the virtual clock sees the same frames every time;
 //   a folder          its picture files (PNG and JPEG) in name
-//                     order, as frames at the given rate (30 a second by default).
+//                     order, as frames at the given rate (30 a second by default);
+//                     entries that cannot be looked at (a broken link) are left out
+//                     with a warning.
 //
 // After the last frame of a video or folder the input has ended and the view is
 // empty.
@@ -50,6 +52,8 @@ public:
     virtual FrameResult frameAt(double time, FrameImage& out) = 0;
     // A warning since the last call ("" when none).
     virtual std::string takeWarning() { return std::exchange(warning_, {}); }
+    // Where the last picture returned came from, for messages ("frames/0003.png").
+    virtual std::string lastFrameName() const = 0;
 
 protected:
     std::string warning_;

@@ -17,13 +17,7 @@ namespace {
 constexpr int kWorkingSize = kTargetWorkingSize;
 constexpr int kTargetFeatures = 500;
 
-TargetModel describeGrey(const std::string& name, const cv::Mat& grey) {
-    TargetModel m;
-    m.name = name;
-    m.imageWidth = grey.cols;
-    m.imageHeight = grey.rows;
-    if (grey.empty())
-        return m;
+void describeInto(const cv::Mat& grey, TargetModel& m) {
     m.scale = double(kWorkingSize) / std::max(grey.cols, grey.rows);
     cv::Mat work;
     cv::resize(grey, work, cv::Size(), m.scale, m.scale,
@@ -41,15 +35,56 @@ TargetModel describeGrey(const std::string& name, const cv::Mat& grey) {
         m.descriptors.resize(desc.total());
         std::memcpy(m.descriptors.data(), desc.ptr(), desc.total());
     }
-    return m;
+}
+
+// False with the reason when OpenCV refused the picture; `m` then has no points. A
+// picture too narrow to recognise has none either.
+bool describeGrey(const std::string& name, const cv::Mat& grey, TargetModel& m,
+                  std::string& error) {
+    m = {};
+    m.name = name;
+    m.imageWidth = grey.cols;
+    m.imageHeight = grey.rows;
+    if (grey.empty() || !unrecognisableSize(grey.cols, grey.rows).empty())
+        return true;
+    try {
+        describeInto(grey, m);
+    } catch (const cv::Exception& e) {
+        m = {};
+        m.name = name;
+        m.imageWidth = grey.cols;
+        m.imageHeight = grey.rows;
+        error = cat("the picture could not be described (", e.what(), ")");
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
+std::string unrecognisableSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return "the picture is empty";
+    int shorter = std::min(width, height), longer = std::max(width, height);
+    // Described with its longer side kWorkingSize pixels.
+    if (int64_t(shorter) * kWorkingSize < int64_t(kMinWorkingSide) * longer)
+        return cat("the picture is ", width, " x ", height,
+                   " pixels, too narrow to recognise (a target's shorter side must be at least 1/",
+                   kWorkingSize / kMinWorkingSide, " of its longer side)");
+    return {};
+}
+
 TargetModel describeTarget(const std::string& name, const FrameView& image) {
+    TargetModel m;
+    std::string error;
     cv::Mat grey;
-    toGrey(image, grey);
-    return describeGrey(name, grey);
+    try {
+        toGrey(image, grey);
+    } catch (const cv::Exception&) {
+        grey.release();
+    }
+    describeGrey(name, grey, m, error);
+    return m;
 }
 
 bool describeTargetFile(const std::string& name, const std::string& path, TargetModel& out,
@@ -57,9 +92,16 @@ bool describeTargetFile(const std::string& name, const std::string& path, Target
     media::DecodedImage picture;
     if (!media::readImageFile(path, media::PixelLayout::Grey, picture, error))
         return false;
+    if (auto why = unrecognisableSize(picture.width, picture.height); !why.empty()) {
+        out = {};
+        out.name = name;
+        out.imageWidth = picture.width;
+        out.imageHeight = picture.height;
+        error = why;
+        return false;
+    }
     cv::Mat grey(picture.height, picture.width, CV_8UC1, picture.pixels.data());
-    out = describeGrey(name, grey);
-    return true;
+    return describeGrey(name, grey, out, error);
 }
 
 } // namespace engine::ar::vision

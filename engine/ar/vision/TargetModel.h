@@ -37,10 +37,20 @@ inline constexpr int kTargetWorkingSize = 480;
 // Fewer features than this and a target is hard to find; it is reported as weak.
 inline constexpr size_t kWeakTargetFeatures = 80;
 
-// Describes a picture (grey or colour). Never fails: a blank picture has no points.
+// The shorter side, in working pixels, below which a picture is too narrow to
+// recognise: the descriptors' patches no longer fit across it.
+inline constexpr int kMinWorkingSide = 40;
+
+// Why a picture of this size cannot be a target ("" when it can): too narrow, or
+// empty.
+std::string unrecognisableSize(int width, int height);
+
+// Describes a picture (grey or colour). Never fails: a blank picture, or one too narrow
+// to recognise, has no points.
 TargetModel describeTarget(const std::string& name, const FrameView& image);
 
-// Reads and describes an image file; false with the reason when it cannot be read.
+// Reads and describes an image file; false with the reason when it cannot be read, is
+// too narrow to recognise or cannot be described.
 bool describeTargetFile(const std::string& name, const std::string& path, TargetModel& out,
                         std::string& error);
 

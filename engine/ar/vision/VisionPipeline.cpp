@@ -3,6 +3,9 @@
 #include "engine/ar/vision/Grey.h"
 #include "engine/ar/vision/PointTracker.h"
 
+#include "engine/core/Log.h"
+
+#include <algorithm>
 #include <cmath>
 
 #include <opencv2/imgproc.hpp>
@@ -11,7 +14,6 @@ namespace engine::ar::vision {
 
 struct VisionPipeline::Found : TrackedTarget {
     bool following = false; // its points fit in the last frame
-    bool fresh = false;     // found by the recogniser in this frame, after being lost
     double lastSeen = 0;
 };
 
@@ -69,11 +71,58 @@ void VisionPipeline::publish(size_t target, TrackableStatus status, const Found*
     s.pose.frameHeight = int(std::lround(h / frameScale_));
 }
 
-void VisionPipeline::process(const FrameView& frame, double time) {
+std::string unusableFrameSize(int width, int height) {
+    // Smaller than this and no feature patch fits across the picture looked at.
+    constexpr int kMinSide = 48;
+    int working = width > VisionPipeline::kWorkingWidth * 5 / 4
+                      ? int(int64_t(height) * VisionPipeline::kWorkingWidth / width)
+                      : height;
+    if (std::min(width, working) < kMinSide)
+        return cat("the picture is ", width, " x ", height, " pixels, too small to look at");
+    return {};
+}
+
+bool VisionPipeline::process(const FrameView& frame, double time, std::string* problem) {
+    std::string why;
+    long before = frames_;
+    if (!frame.empty())
+        why = unusableFrameSize(frame.width, frame.height);
+    if (why.empty()) {
+        try {
+            look(frame, time);
+            return true;
+        } catch (const cv::Exception& e) {
+            why = cat("the image code refused the picture (", e.what(), ")");
+        }
+    }
+    // Skipped: seen as an empty view, and tracking starts afresh after it.
+    frames_ = before;
+    impl_->tracker.reset();
+    lastWidth_ = lastHeight_ = 0;
+    look({}, time);
+    if (problem)
+        *problem = why;
+    return false;
+}
+
+void VisionPipeline::look(const FrameView& frame, double time) {
     ++frames_;
     Impl& m = *impl_;
     cv::Mat grey;
     toGrey(frame, grey);
+    // A frame of another size: the points of the last one cannot flow into it.
+    bool resized =
+        !grey.empty() && lastWidth_ && (frame.width != lastWidth_ || frame.height != lastHeight_);
+    if (!grey.empty()) {
+        lastWidth_ = frame.width;
+        lastHeight_ = frame.height;
+    }
+    if (resized) {
+        m.tracker.reset();
+        for (auto& f : m.found)
+            if (f)
+                f->following = false;
+    }
     // Large pictures are looked at 640 pixels wide: the features of a print at an arm's
     // length are there, and a frame costs the same whatever the camera.
     frameScale_ = 1;
@@ -129,6 +178,10 @@ void VisionPipeline::process(const FrameView& frame, double time) {
             exclude.push_back(f->corners);
         }
     }
+    // After a frame of another size or an empty view, nothing is followed: look.
+    if (resized || previousEmpty_)
+        search = true;
+    previousEmpty_ = grey.empty();
     if (search && !grey.empty()) {
         ++recogniserRuns_;
         for (Detection& d : m.recogniser.detect(grey, skip, exclude)) {
@@ -145,11 +198,17 @@ void VisionPipeline::process(const FrameView& frame, double time) {
             f.modelPoints = std::move(d.modelPoints);
             f.framePoints = std::move(d.framePoints);
             f.pointsWhenFound = f.modelPoints.size();
-            f.fresh = !isFound(states_[d.target].status);
             f.following = true;
             f.lastSeen = time;
         }
     }
+
+    // A target not found again in a frame of another size is lost: its last pose was
+    // in other pixels.
+    if (resized)
+        for (auto& slot : m.found)
+            if (slot && !slot->following)
+                slot->lastSeen = -1e9;
 
     // Statuses of the targets followed or let go in this frame.
     bool anyFollowing = false;
@@ -160,9 +219,7 @@ void VisionPipeline::process(const FrameView& frame, double time) {
         Found& f = *slot;
         if (f.following) {
             anyFollowing = true;
-            publish(i, f.fresh ? TrackableStatus::Detected : TrackableStatus::Tracked, &f,
-                    grey.cols, grey.rows);
-            f.fresh = false;
+            publish(i, TrackableStatus::Tracked, &f, grey.cols, grey.rows);
         } else if (time - f.lastSeen > settings_.extendedSeconds) {
             slot.reset();
             publish(i, TrackableStatus::NoPose, nullptr, 0, 0);

@@ -1,10 +1,13 @@
 #pragma once
 // Recognition and tracking over a stream of frames, target by target:
 //
-//   lost  --found by the recogniser-->  detected  --followed into the next frame-->
-//   tracked  --its points no longer fit-->  extended tracked (the last pose is kept
-//   while the recogniser looks for it in every frame)  --found again--> tracked
-//                                                      --`extendedSeconds` later--> lost
+//   lost  --found and verified by the recogniser-->  tracked  --its points no longer
+//   fit-->  extended tracked (the last pose is kept while the recogniser looks for it
+//   in every other frame)  --found again--> tracked
+//                          --`extendedSeconds` later--> lost
+//
+// A verified target goes straight to tracked: one appearance is one change to a
+// found status.
 //
 // The whole-frame recogniser runs every `detectEvery` frames, on the first frame a
 // target is extended tracked and every other frame after that, and on every frame
@@ -19,6 +22,7 @@
 #include "engine/ar/vision/TargetModel.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine::ar::vision {
@@ -36,6 +40,9 @@ struct TargetState {
 
 class VisionPipeline {
 public:
+    // Frames wider than 5/4 of this are looked at this wide.
+    static constexpr int kWorkingWidth = 640;
+
     explicit VisionPipeline(PipelineSettings settings = {});
     ~VisionPipeline();
     VisionPipeline(const VisionPipeline&) = delete;
@@ -46,8 +53,11 @@ public:
     void setTargets(std::vector<TargetModel> models);
     const std::vector<TargetModel>& targets() const { return models_; }
 
-    // One frame, taken `time` seconds into the stream (times only grow).
-    void process(const FrameView& frame, double time);
+    // One frame, taken `time` seconds into the stream (times only grow). A frame of
+    // another size than the last one starts tracking afresh (a target found again in it
+    // keeps its status). A frame too small to look at, or one the image code refuses,
+    // is skipped as an empty view: false, with the reason in `problem`.
+    bool process(const FrameView& frame, double time, std::string* problem = nullptr);
     // Nothing is in view any more (the input ended or stopped): every target is lost.
     void loseAll();
 
@@ -58,6 +68,7 @@ public:
 private:
     struct Found;
     void publish(size_t target, TrackableStatus status, const Found* found, int w, int h);
+    void look(const FrameView& frame, double time);
 
     PipelineSettings settings_;
     std::vector<TargetModel> models_;
@@ -67,8 +78,12 @@ private:
     long frames_ = 0;
     double previousTime_ = -1;
     double frameScale_ = 1; // of the picture looked at, to the frame
-    static constexpr int kWorkingWidth = 640;
     long recogniserRuns_ = 0;
+    int lastWidth_ = 0, lastHeight_ = 0; // of the last frame looked at
+    bool previousEmpty_ = false;
 };
+
+// Why a frame of this size is not looked at ("" when it is): too small or too thin.
+std::string unusableFrameSize(int width, int height);
 
 } // namespace engine::ar::vision

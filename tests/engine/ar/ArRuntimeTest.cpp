@@ -148,8 +148,16 @@ TEST_F(Runtime, StatusesReachTargetsWhileTrackedAndEveryChangeIsReported) {
     script().set("a", TrackableStatus::NoPose); // lost again
     script().set("b", TrackableStatus::Tracked);
     frames(3); // the same status every frame is no change
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"a found", "a found", "a lost", "a lost", "b found"}));
+    // A change between two found or two lost statuses calls no handler; each is logged.
+    EXPECT_EQ(journal, (std::vector<std::string>{"a found", "a lost", "b found"}));
+    std::vector<std::string> statusLines;
+    for (auto& text : log.texts())
+        if (text.rfind("target '", 0) == 0)
+            statusLines.push_back(text);
+    EXPECT_EQ(statusLines,
+              (std::vector<std::string>{"target 'a': tracked", "target 'a': extended_tracked",
+                                        "target 'a': limited", "target 'a': no_pose",
+                                        "target 'b': tracked"}));
 
     // Stopping the tracker loses what was found; nothing arrives while stopped.
     journal.clear();

@@ -107,7 +107,7 @@ TEST_F(CameraSource, AFolderPlaysOnTheWorldsClockAndItsEndLosesEveryTarget) {
     advance(0.25); // the empty frames
     EXPECT_TRUE(journal.empty());
     advance(0.3);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a detected", "a tracked"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a tracked"}));
     const TargetPose& pose = behaviours["a"]->pose();
     ASSERT_TRUE(pose.valid);
     // The pose is in the image file's pixels: its middle is where the print's is.
@@ -115,8 +115,7 @@ TEST_F(CameraSource, AFolderPlaysOnTheWorldsClockAndItsEndLosesEveryTarget) {
     EXPECT_NEAR(middle[0], 0.3 * 640, 12);
     EXPECT_NEAR(middle[1], 0.5 * 480, 12);
     advance(0.4);
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"a detected", "a tracked", "b detected", "b tracked"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a tracked", "b tracked"}));
     auto* source = CameraTrackingSource::find(world);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->seen().size(), 2u);
@@ -210,11 +209,53 @@ TEST_F(CameraSource, AVideoFollowsTheClockAndItsEndIsAWarning) {
     advance(0.15); // frames 0-2 at 20 a second
     EXPECT_TRUE(journal.empty());
     advance(0.2);
-    EXPECT_EQ(journal, (std::vector<std::string>{"b detected", "b tracked"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"b tracked"}));
     advance(0.3);
     EXPECT_EQ(journal.back(), "b no_pose");
     EXPECT_TRUE(log.contains("clip.avi ended after 10 frames; every target is lost"))
         << ::testing::PrintToString(log.texts());
+}
+
+// The folder's first picture is the first frame shown, however late the camera opened,
+// and a picture of another size after it is looked at afresh.
+TEST_F(CameraSource, TheFirstPictureOfAFolderIsShownFirstAndAnotherSizeIsLookedAt) {
+    writeTargets();
+    auto dir = files.root / "frames";
+    std::filesystem::create_directories(dir);
+    test::FrameMaker small(pictures, 320, 240), large(pictures, 640, 480);
+    test::Placement a{.target = 0, .area = 0.35};
+    test::writePicture(small.make({a}, {}, 1).image, (dir / "0.jpg").string());
+    test::writePicture(large.make({a}, {}, 1).image, (dir / "1.jpg").string());
+    advance(0.4); // the run is well on when the camera opens
+    ASSERT_TRUE(start({.kind = CameraFeed::Kind::Folder, .path = dir.string(), .rate = 5}));
+    auto* source = CameraTrackingSource::find(world);
+    frames(1);
+    EXPECT_EQ(source->picture().width, 320);
+    EXPECT_EQ(behaviours["a"]->status(), TrackableStatus::Tracked);
+    advance(0.2);
+    EXPECT_EQ(source->picture().width, 640);
+    EXPECT_EQ(behaviours["a"]->status(), TrackableStatus::Tracked);
+    EXPECT_FALSE(log.contains("skipped")) << ::testing::PrintToString(log.texts());
+}
+
+// A broken link or a link loop among the pictures is left out with a warning, first
+// or last in the listing; a folder that cannot be listed fails.
+TEST_F(CameraSource, EntriesThatCannotBeLookedAtAreLeftOutWhateverTheirPlace) {
+    writeTargets();
+    std::string dir = writeFrames(std::vector(3, std::vector{test::Placement{.area = 0.3}}));
+    namespace fs = std::filesystem;
+    fs::create_symlink(files.root / "gone.jpg", fs::path(dir) / "!first.jpg");
+    fs::create_symlink(fs::path(dir) / "zz-loop.jpg", fs::path(dir) / "zz-loop.jpg");
+    auto input = makeFrameInput({.kind = CameraFeed::Kind::Folder, .path = dir});
+    std::string error;
+    ASSERT_TRUE(input->open(error)) << error;
+    std::string warning = input->takeWarning();
+    EXPECT_NE(warning.find("!first.jpg"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("zz-loop.jpg"), std::string::npos) << warning;
+    FrameImage frame;
+    EXPECT_EQ(input->frameAt(0, frame), FrameResult::New);
+    EXPECT_EQ(frame.width, 640);
+    EXPECT_EQ(input->lastFrameName(), dir + "/0000.jpg");
 }
 
 TEST(CameraSpecText, NumbersAreDevicesFoldersFoldersAndTheRestVideos) {

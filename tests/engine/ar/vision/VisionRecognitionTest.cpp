@@ -99,7 +99,7 @@ TEST(VisionGeometry, OnlyConvexUnmirroredPrintsOfASaneSizeArePlausible) {
 }
 
 // A print comes into view, is held, is partly covered, and leaves.
-TEST(VisionPipelineStatuses, DetectedTrackedExtendedThenLost) {
+TEST(VisionPipelineStatuses, TrackedExtendedThenLost) {
     const Targets& t = targets();
     VisionPipeline pipeline;
     pipeline.setTargets(t.models);
@@ -133,10 +133,9 @@ TEST(VisionPipelineStatuses, DetectedTrackedExtendedThenLost) {
     for (int i = 0; i < 30; ++i)
         show({}, {});
 
-    EXPECT_EQ(seen,
-              (std::vector<TrackableStatus>{
-                  TrackableStatus::NoPose, TrackableStatus::Detected, TrackableStatus::Tracked,
-                  TrackableStatus::ExtendedTracked, TrackableStatus::NoPose}));
+    EXPECT_EQ(seen, (std::vector<TrackableStatus>{TrackableStatus::NoPose, TrackableStatus::Tracked,
+                                                  TrackableStatus::ExtendedTracked,
+                                                  TrackableStatus::NoPose}));
     EXPECT_EQ(std::count(otherFound.begin(), otherFound.end(), true), 0);
     // The recogniser did not run on every frame the print was followed.
     EXPECT_LT(runsWhileHeld, 3 + 30 / 2);
@@ -154,7 +153,7 @@ TEST(VisionPipelineStatuses, PoseCornersAreInTheImageFilesAndTheFramesPixels) {
         auto f = maker.make({{.target = 1, .area = 0.35, .tilt = 30, .turn = 10}}, {}, 3);
         pipeline.process(f.image.view(), 0);
         const TargetState& s = pipeline.states()[1];
-        ASSERT_EQ(s.status, TrackableStatus::Detected);
+        ASSERT_EQ(s.status, TrackableStatus::Tracked);
         ASSERT_TRUE(s.pose.valid);
         EXPECT_EQ(s.pose.frameWidth, width);
         float tolerance = 6.0f * float(width) / 640;
