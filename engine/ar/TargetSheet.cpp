@@ -2,6 +2,7 @@
 
 #include "engine/ar/TargetFont.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/media/ImageFile.h"
 
 #include <cairo-pdf.h>
@@ -11,10 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-
-namespace fs = std::filesystem;
 
 namespace engine::ar {
 
@@ -160,10 +158,17 @@ bool writeTargetSheet(const std::vector<SheetTarget>& targets, const Paper& pape
         placed.push_back({&t, s, w, h});
     }
 
-    const fs::path final(pdf);
-    fs::path temp = final;
-    temp += ".part";
-    Surface surface(cairo_pdf_surface_create(temp.c_str(), paper.width, paper.height),
+    // cairo writes to a stream: the file is created exclusively beside the sheet and
+    // renamed over it at the end (a failure leaves nothing and the earlier sheet).
+    AtomicFileWrite file;
+    if (!file.open(pdf, error))
+        return false;
+    Surface surface(cairo_pdf_surface_create_for_stream(
+                        [](void* closure, const unsigned char* data, unsigned int length) {
+                            return static_cast<cairo_status_t>(
+                                AtomicFileWrite::appendCallback(closure, data, length));
+                        },
+                        &file, paper.width, paper.height),
                     cairo_surface_destroy);
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "roomquest targets");
@@ -197,8 +202,6 @@ bool writeTargetSheet(const std::vector<SheetTarget>& targets, const Paper& pape
                 error = cat(p.target->name, ": ", std::lround(p.target->width * 1000),
                             " mm wide does not fit even an A0 page");
                 cairo_surface_finish(surface.get());
-                std::error_code ignored;
-                fs::remove(temp, ignored);
                 return false;
             }
             newPage(*larger);
@@ -231,20 +234,11 @@ bool writeTargetSheet(const std::vector<SheetTarget>& targets, const Paper& pape
     cairo_surface_finish(surface.get());
     cairo_status_t status = cairo_surface_status(surface.get());
     surface.reset();
-    std::error_code ec;
-    if (status != CAIRO_STATUS_SUCCESS) {
-        fs::remove(temp, ec);
+    if (status != CAIRO_STATUS_SUCCESS && status != CAIRO_STATUS_WRITE_ERROR) {
         error = cat("cannot write '", pdf, "': ", cairo_status_to_string(status));
         return false;
     }
-    fs::rename(temp, final, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        error = cat("cannot write '", pdf, "': ", ec.message());
-        return false;
-    }
-    return true;
+    return file.commit(error);
 }
 
 } // namespace engine::ar

@@ -1,10 +1,10 @@
 #include "engine/media/ImageFile.h"
 
+#include "engine/core/RegularFile.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <png.h>
 // jpeglib.h needs size_t and FILE declared before it.
@@ -167,11 +167,22 @@ void jpegFail(j_common_ptr info) {
     std::longjmp(e->jump, 1);
 }
 
-// libjpeg only warns about a file that ends before its last scan, and fills the rest
-// grey; here that is a damaged file like any other.
+// libjpeg only warns about corrupt data (a file that ends before its last scan, entropy
+// data cut short by a marker, bytes that do not belong, a bad Huffman code...) and fills
+// what it could not decode with grey; here every such warning is a damaged file. Only
+// the warnings about metadata it reads past (an unknown JFIF revision, a bad ICC or
+// Adobe marker) leave the pixels whole.
 void jpegMessage(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level >= 0)
+        return; // trace messages
+    switch (info->err->msg_code) {
+    case JWRN_JFIF_MAJOR:
+    case JWRN_ADOBE_XFORM:
+    case JWRN_BOGUS_ICC:
+        return;
+    default:
         jpegFail(info);
+    }
 }
 
 bool decodeJpeg(const uint8_t* data, size_t size, PixelLayout layout, DecodedImage& out,
@@ -254,18 +265,20 @@ bool decodeImage(const uint8_t* data, size_t size, PixelLayout layout, DecodedIm
 bool readImageFile(const std::string& path, PixelLayout layout, DecodedImage& out,
                    std::string& error) {
     out = {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Only a regular file is opened: a FIFO named as a picture never blocks the reader.
+    std::string bytes, why;
+    switch (readRegularFile(path, bytes, why)) {
+    case FileRead::Ok:
+        break;
+    case FileRead::NotRegular:
+        error = "cannot read the image " + path + ": it " + why;
+        return false;
+    default:
         error = "cannot read the image " + path + " (missing or unreadable)";
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read the image " + path + " (read error)";
-        return false;
-    }
-    if (!decodeImage(bytes.data(), bytes.size(), layout, out, error)) {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (!decodeImage(data, bytes.size(), layout, out, error)) {
         error = "cannot read the image " + path + ": " + error;
         return false;
     }

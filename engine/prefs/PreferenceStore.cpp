@@ -15,12 +15,15 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace engine {
@@ -73,54 +76,8 @@ bool pathExists(const fs::path& p) {
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
 }
 
-// Creates `file` anew (whatever had its name is removed first, unless it is a folder;
-// nothing behind a link is written), writes `content` and flushes it to the device.
-bool writeFileSynced(const fs::path& file, std::string_view content, std::string& error) {
-    ::unlink(file.c_str());
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = systemError(cat("creating ", file.string()).c_str());
-        return false;
-    }
-    size_t done = 0;
-    while (done < content.size()) {
-        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = systemError(cat("writing ", file.string()).c_str());
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        error = systemError(cat("flushing ", file.string()).c_str());
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = systemError(cat("closing ", file.string()).c_str());
-        return false;
-    }
-    return true;
-}
-
-bool syncFolder(const fs::path& folder, std::string& error) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = systemError(cat("opening folder ", folder.string()).c_str());
-        return false;
-    }
-    bool ok = ::fsync(fd) == 0;
-    if (!ok)
-        error = systemError(cat("flushing folder ", folder.string()).c_str());
-    ::close(fd);
-    return ok;
-}
-
 // Makes `previous` hold what `current` holds now, atomically: a hard link when the file
-// system has them, a flushed copy otherwise.
+// system has them, a flushed copy otherwise. Called under the store's lock.
 bool keepPreviousGeneration(const fs::path& current, const fs::path& previous, std::string& error) {
     const fs::path staging = withSuffix(previous, ".tmp");
     ::unlink(staging.c_str());
@@ -130,8 +87,7 @@ bool keepPreviousGeneration(const fs::path& current, const fs::path& previous, s
             error = cat(current.string(), " ", error);
             return false;
         }
-        if (!writeFileSynced(staging, content, error))
-            return false;
+        return writeFileAtomically(previous, content, error);
     }
     if (::rename(staging.c_str(), previous.c_str()) != 0) {
         error = systemError(cat("renaming ", staging.string()).c_str());
@@ -140,6 +96,49 @@ bool keepPreviousGeneration(const fs::path& current, const fs::path& previous, s
     }
     return true;
 }
+
+// How long a save waits for another process's save to end.
+constexpr auto kLockWait = std::chrono::seconds(10);
+
+// The advisory lock of one save: a lock file beside the store, held with flock() for
+// the time of the save. The file itself stays: removing it would let two savers lock
+// two different files of one name.
+class SaveLock {
+public:
+    ~SaveLock() {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+    bool take(const fs::path& file, std::string& error) {
+        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
+            error = systemError(cat("opening the lock file ", file.string()).c_str());
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            error = cat("the lock file ", file.string(), " is not a regular file");
+            return false;
+        }
+        const auto until = std::chrono::steady_clock::now() + kLockWait;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                error = systemError(cat("locking ", file.string()).c_str());
+                return false;
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                error = cat("another process has held the lock ", file.string(), " for more than ",
+                            kLockWait.count(), " s; the values stay unsaved");
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+};
 
 // Deeper than the file's own two levels (the document, its values), so that a value of
 // a wrong kind is reported as such; bounded, so that no nesting can exhaust the stack.
@@ -169,6 +168,19 @@ std::uint32_t PreferenceStore::checksumOf(std::string_view canonicalValues) {
 }
 
 PreferenceStore::PreferenceStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) {
+    // A link named as the preference file is followed: the store reads and writes the
+    // file it leads to (its generations and lock beside that file), and the link stays.
+    std::error_code ec;
+    if (fs::is_symlink(file_, ec)) {
+        fs::path target = fs::canonical(file_, ec);
+        if (ec) {
+            unreadable_ = cat("is a symbolic link that leads to no file (", ec.message(), ")");
+            log_.error(cat("Preference file ", file_.string(), " ", unreadable_,
+                           "; it is left as it is, the store starts empty and does not save"));
+            return;
+        }
+        file_ = std::move(target);
+    }
     load();
 }
 
@@ -214,6 +226,7 @@ void PreferenceStore::set(std::string_view key, Value value) {
     auto it = values_.find(name);
     if (it != values_.end() && it->second == value)
         return;
+    changes_.insert_or_assign(name, value);
     values_.insert_or_assign(std::move(name), std::move(value));
     dirty_ = true;
 }
@@ -222,6 +235,7 @@ void PreferenceStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end())
         return;
+    changes_.insert_or_assign(it->first, std::nullopt);
     values_.erase(it);
     dirty_ = true;
 }
@@ -230,6 +244,8 @@ void PreferenceStore::deleteAll() {
     if (values_.empty())
         return;
     values_.clear();
+    changes_.clear();
+    cleared_ = true;
     dirty_ = true;
 }
 
@@ -246,8 +262,8 @@ std::string PreferenceStore::canonical(const Values& values) {
     return ordered.dump();
 }
 
-std::string PreferenceStore::encode() const {
-    std::string values = canonical(values_);
+std::string PreferenceStore::encode(const Values& from) {
+    std::string values = canonical(from);
     ordered_json doc;
     doc["version"] = formatVersion;
     doc["checksum"] = hex8(checksumOf(values));
@@ -432,22 +448,46 @@ bool PreferenceStore::save() {
                        folder.string(), ": ", ec.message()));
         return false;
     }
-    const fs::path temporary = withSuffix(file_, ".tmp");
-    bool ok = writeFileSynced(temporary, encode(), error);
-    if (ok && pathExists(file_))
-        ok = keepPreviousGeneration(file_, withSuffix(file_, ".prev"), error);
-    if (ok && ::rename(temporary.c_str(), file_.c_str()) != 0) {
-        error = systemError(cat("renaming ", temporary.string()).c_str());
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
+    SaveLock lock;
+    if (!lock.take(withSuffix(file_, ".lock"), error)) {
         log_.error(cat("Preferences not saved to ", file_.string(), ": ", error));
         return false;
     }
-    // The new name is in place; flushing the folder makes the rename itself durable.
-    if (!syncFolder(folder, error))
-        log_.warning(cat("Preferences saved to ", file_.string(), " but ", error));
+    // Another process may have saved since this one loaded: its values are the base, and
+    // this one's changes go over them, so that neither loses what it saved.
+    Values merged = values_;
+    std::string text, ignored;
+    Values onDisk;
+    if (readRegularFile(file_, text, ignored) == FileRead::Ok &&
+        readGeneration(text, onDisk, ignored)) {
+        merged = cleared_ ? Values{} : std::move(onDisk);
+        for (auto& [key, value] : changes_) {
+            if (value)
+                merged.insert_or_assign(key, *value);
+            else
+                merged.erase(key);
+        }
+    }
+    AtomicFileWrite out;
+    bool ok = out.open(file_, error, 0600);
+    if (ok) {
+        std::string content = encode(merged);
+        out.write(content.data(), content.size());
+        ok = out.flush(error);
+    }
+    if (ok && pathExists(file_))
+        ok = keepPreviousGeneration(file_, withSuffix(file_, ".prev"), error);
+    if (ok)
+        ok = out.commit(error);
+    if (!ok) {
+        log_.error(cat("Preferences not saved to ", file_.string(), ": ", error));
+        return false;
+    }
+    if (!out.warning().empty())
+        log_.warning(cat("Preferences saved to ", file_.string(), " but ", out.warning()));
+    values_ = std::move(merged);
+    changes_.clear();
+    cleared_ = false;
     dirty_ = false;
     return true;
 }

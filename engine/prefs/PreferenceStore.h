@@ -1,8 +1,15 @@
 #pragma once
 // A persistent key-value store of texts and integers, one file per app. Values live in
 // memory and reach the disk only on save(). Saving never leaves a half-written file: the
-// new content goes to a temporary file in the same folder, is flushed, and is renamed over
-// the old one; the content that was there before is kept beside it as "<file>.prev".
+// new content goes to a temporary file of its own in the same folder, is flushed, and is
+// renamed over the old one; the content that was there before is kept beside it as
+// "<file>.prev". A reader sees the old content or the new one, never a part.
+//
+// Two processes may save one file: a save holds an advisory lock ("<file>.lock" beside
+// it; a second saver waits up to 10 s, then reports), reads what is on disk and lays its
+// own changes since its load or last save over it, so that neither loses the other's
+// keys. A link named as the file is followed: the file it leads to is read and replaced,
+// with its generations and lock beside it, and the link is left as it is.
 //
 // The file is JSON: a format version, a CRC-32 of the canonical value payload, and the
 // values. A file that cannot be trusted (truncated, not JSON, a number or nesting beyond
@@ -17,6 +24,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -73,13 +81,17 @@ private:
     static std::string canonical(const Values& values);
     // Renames a damaged file to a free ".damaged" name; returns the new name or the error.
     bool keepAside(const std::filesystem::path& file, std::string& result) const;
-    std::string encode() const;
+    static std::string encode(const Values& values);
     void set(std::string_view key, Value value);
 
     std::filesystem::path file_;
     Log& log_;
     Values values_;
     bool dirty_ = false;
+    // What changed since the last load or save (none: the key was deleted), and whether
+    // everything was deleted first: what a save lays over another process's save.
+    std::map<std::string, std::optional<Value>, std::less<>> changes_;
+    bool cleared_ = false;
     // A damaged file that could not be renamed aside: save() must not write over it.
     bool damagedInPlace_ = false;
     // Why the file could not be read at all (empty when it could): save() leaves it be.

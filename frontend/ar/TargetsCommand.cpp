@@ -14,6 +14,7 @@
 #include "engine/content/PackFiles.h"
 #include "engine/content/Suggest.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/scene/World.h"
 #include "frontend/CommandLine.h"
 
@@ -21,8 +22,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 namespace fs = std::filesystem;
@@ -34,32 +35,6 @@ namespace {
 
 using content::CommandArgs;
 using content::PackFiles;
-
-// Writes `bytes` to `file` through a temporary file beside it, so that a failed write
-// leaves the old file as it was.
-bool writeWhole(const fs::path& file, const std::string& bytes, std::string& error) {
-    fs::path temp = file;
-    temp += ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            error = cat("cannot write '", file.string(), "'");
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        error = cat("cannot write '", file.string(), "': ", ec.message());
-        return false;
-    }
-    return true;
-}
 
 // Makes the folder that is to hold `file` (a new dataset's picture folder) with the
 // folders above it. The file's path is resolved inside the pack already.
@@ -153,8 +128,18 @@ bool pictureJobs(const PackFiles& files, const std::string& manifest, std::vecto
         }
         std::string image = t["image"].get<std::string>();
         std::string why;
-        auto file = files.resolve(folder.empty() ? image : folder + "/" + image, why, false);
-        if (!file) {
+        const std::string relative = folder.empty() ? image : folder + "/" + image;
+        auto file = files.resolve(relative, why, false);
+        // The picture is replaced, never written through a link; what is not a file
+        // (a FIFO, a folder) is the user's to mend and is never opened.
+        std::error_code ec;
+        if (file && fs::is_symlink(files.root() / relative, ec))
+            why = "is a symbolic link; a drawn picture replaces only a regular file";
+        else if (file && regularFileAt(*file, why) == FileRead::NotRegular)
+            why += "; it is left as it is";
+        else
+            why.clear();
+        if (!file || !why.empty()) {
             error = cat(at, "/image: '", image, "': ", why);
             return false;
         }
@@ -173,7 +158,22 @@ bool pictureJobs(const PackFiles& files, const std::string& manifest, std::vecto
 // becoming `side` pixels; a new one is square.
 TargetPictureRequest pictureSize(const PictureJob& job, int side) {
     TargetPictureRequest request{job.name, side, side};
-    cairo_surface_t* old = cairo_image_surface_create_from_png(job.file.c_str());
+    // Read as the pack reader reads (a FIFO put there since is refused, not waited on),
+    // then given to cairo from memory.
+    std::string bytes, ignored;
+    if (readRegularFile(job.file, bytes, ignored) != FileRead::Ok)
+        return request;
+    std::string_view rest = bytes;
+    cairo_surface_t* old = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+            auto* from = static_cast<std::string_view*>(closure);
+            if (from->size() < length)
+                return CAIRO_STATUS_READ_ERROR;
+            std::memcpy(data, from->data(), length);
+            from->remove_prefix(length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &rest);
     if (cairo_surface_status(old) == CAIRO_STATUS_SUCCESS) {
         double w = cairo_image_surface_get_width(old), h = cairo_image_surface_get_height(old);
         if (w > 0 && h > 0 && w != h) {
@@ -202,7 +202,8 @@ int generate(const CommandArgs& args, const PackFiles& files,
         std::string error;
         TargetPictureRequest request = pictureSize(job, side);
         std::string png = targetPicturePng(request, error);
-        if (png.empty() || !makeFolderOf(job.file, error) || !writeWhole(job.file, png, error)) {
+        if (png.empty() || !makeFolderOf(job.file, error) ||
+            !writeFileAtomically(job.file, png, error)) {
             *args.err << job.where << ": " << job.name << ": " << error << '\n';
             ++failed;
             continue;
@@ -282,6 +283,14 @@ int sheet(const CommandArgs& args, const PackFiles& files,
     if (insidePack(files, output)) {
         *args.err << "roomquest targets: --output '" << output << "' lies inside the pack '"
                   << folder << "'; the sheet is written outside it\n";
+        return 2;
+    }
+    // The sheet replaces a file, never what a link leads to, a FIFO or a device.
+    std::error_code ec;
+    auto type = fs::symlink_status(output, ec).type();
+    if (type != fs::file_type::not_found && type != fs::file_type::regular) {
+        *args.err << "roomquest targets: --output '" << output << "' is " << fileTypeName(type)
+                  << "; the sheet is written only to a new or a regular file\n";
         return 2;
     }
     auto paper = paperNamed(args.option("--paper").value_or("a4"));

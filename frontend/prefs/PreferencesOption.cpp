@@ -42,7 +42,8 @@ std::filesystem::path freshFile() {
      .value = "FILE",
      .help = "the preference file (saved parameters); \"auto\": a fresh one for run and\ncheck, "
              "the user's data folder for play (" +
-             PreferenceService::defaultFile().string() + ")",
+             PreferenceService::defaultFile().string() +
+             ");\na link is followed to its file, which is replaced with the link kept",
      .commands = {"run", "check", "play"},
      .defaultValue = "auto",
      .check =

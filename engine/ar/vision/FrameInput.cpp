@@ -2,6 +2,7 @@
 
 #include "engine/ar/vision/VideoModule.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/media/ImageFile.h"
 
 #include <algorithm>
@@ -88,6 +89,10 @@ std::string unreadable(const std::string& path, const char* what) {
     std::error_code ec;
     if (!fs::exists(path, ec))
         return cat("no ", what, " ", path, " (no such file)");
+    // A FIFO or a socket is never opened: the reader would wait for a writer for ever.
+    if (auto type = fs::status(path, ec).type();
+        type != fs::file_type::regular && type != fs::file_type::character)
+        return cat("the ", what, " ", path, " is ", fileTypeName(type), ", not a regular file");
     if (::access(path.c_str(), R_OK) != 0)
         return cat("the ", what, " ", path, " cannot be read (permission denied)");
     return {};

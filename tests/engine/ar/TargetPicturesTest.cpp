@@ -4,6 +4,7 @@
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/TargetPicture.h"
 #include "engine/ar/TargetRating.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "frontend/CommandLine.h"
 #include "tests/engine/content/PackFolder.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace engine;
 using namespace engine::ar;
@@ -402,6 +404,72 @@ TEST_F(TargetsCommand, GenerateWritesNothingOutsideThePack) {
         << r.err;
     EXPECT_FALSE(fs::exists(pack.path() + "/ImageTargets/set/a.png")) << "nothing half done";
     EXPECT_FALSE(fs::exists(fs::path(pack.path()).parent_path() / "outside.png"));
+}
+
+// Names planted where the command writes: a link or a FIFO at "<file>.part" is never
+// written through, a picture that is a link or a FIFO is refused (and never opened), and
+// the sheet replaces only a regular file.
+TEST_F(TargetsCommand, PlantedLinksAndFifosAreNeitherWrittenThroughNorWaitedOn) {
+    const std::string victim = elsewhere.path() + "/victim.txt";
+    elsewhere.write("victim.txt", "the user's");
+    writePack(R"({"name": "a_start", "image": "set/a.png", "width": 0.2},
+                 {"name": "b_start", "image": "set/b.png", "width": 0.2},
+                 {"name": "c_start", "image": "set/c.png", "width": 0.2})");
+    const std::string project = readFile(pack.path() + "/project.json");
+    fs::create_directories(pack.path() + "/ImageTargets/set");
+    fs::create_symlink(victim, pack.path() + "/ImageTargets/set/a.png.part");
+    fs::create_symlink("../../project.json", pack.path() + "/ImageTargets/set/b.png.part");
+    ASSERT_EQ(::mkfifo((pack.path() + "/ImageTargets/set/c.png.part").c_str(), 0600), 0);
+    auto r = roomquest({"targets", pack.path(), "--generate", "--size", "480"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readFile(victim), "the user's");
+    EXPECT_EQ(readFile(pack.path() + "/project.json"), project);
+    EXPECT_TRUE(fs::is_symlink(pack.path() + "/ImageTargets/set/a.png.part"));
+    EXPECT_EQ(readFile(pack.path() + "/ImageTargets/set/a.png"), picture("a_start", 480, 480));
+
+    // A picture that is a FIFO or a link: refused before anything is drawn.
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        const char* error;
+    } cases[] = {
+        {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "is a FIFO, not a regular file; it is left as it is"},
+        {"a link", [](const std::string& at) { fs::create_symlink("a.png", at); },
+         "is a symbolic link; a drawn picture replaces only a regular file"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string at = pack.path() + "/ImageTargets/set/d.png";
+        fs::remove(at);
+        c.plant(at);
+        writePack(R"({"name": "a_start", "image": "set/a.png", "width": 0.2},
+                     {"name": "d_start", "image": "set/d.png", "width": 0.2})");
+        std::string before = readFile(pack.path() + "/ImageTargets/set/a.png");
+        r = roomquest({"targets", pack.path(), "--generate"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(cat("/targets/1/image: 'set/d.png': ", c.error)), std::string::npos)
+            << r.err;
+        EXPECT_EQ(readFile(pack.path() + "/ImageTargets/set/a.png"), before);
+    }
+    fs::remove(pack.path() + "/ImageTargets/set/d.png");
+
+    // The sheet: a planted "<sheet>.part" link into the pack is left alone; an output
+    // that is a FIFO is refused.
+    writePack(R"({"name": "a_start", "image": "set/a.png", "width": 0.1})");
+    const std::string packProject = readFile(pack.path() + "/project.json");
+    fs::create_symlink(pack.path() + "/project.json", sheet() + ".part");
+    r = roomquest({"targets", pack.path(), "-o", sheet()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(readFile(pack.path() + "/project.json"), packProject);
+    EXPECT_EQ(readFile(sheet()).substr(0, 5), "%PDF-");
+    const std::string fifo = elsewhere.path() + "/fifo.pdf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    r = roomquest({"targets", pack.path(), "-o", fifo});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("is a FIFO; the sheet is written only to a new or a regular file"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(TargetsCommand, CheckWarnsOfAWeakTargetAndStillPasses) {

@@ -5,6 +5,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -128,6 +129,25 @@ TEST(ImageFile, DamagedFilesAreClearErrors) {
     cv::Mat bgr;
     cv::cvtColor(pattern(64, 48), bgr, cv::COLOR_BGRA2BGR);
     Bytes png = encode(".png", bgr), jpg = encode(".jpg", bgr);
+    // A JPEG whose entropy data stops at a marker after a few bytes, and the same file
+    // claiming 4000 x 4000 pixels: libjpeg only warns and fills the rest grey.
+    size_t scan = 0;
+    while (scan + 1 < jpg.size() && !(jpg[scan] == 0xFF && jpg[scan + 1] == 0xDA))
+        ++scan;
+    ASSERT_LT(scan + 20, jpg.size());
+    Bytes cut(jpg.begin(), jpg.begin() + long(scan + 20));
+    cut.insert(cut.end(), {0xFF, 0xD9});
+    Bytes huge = cut;
+    for (size_t i = 0; i + 8 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = 4000 >> 8, huge[i + 6] = 4000 & 0xFF; // height
+            huge[i + 7] = 4000 >> 8, huge[i + 8] = 4000 & 0xFF; // width
+            break;
+        }
+    // Bytes that belong to no segment between two markers.
+    Bytes extraneous(jpg.begin(), jpg.begin() + long(scan));
+    extraneous.insert(extraneous.end(), {0x12, 0x34});
+    extraneous.insert(extraneous.end(), jpg.begin() + long(scan), jpg.end());
     engine::test::TempFolder dir;
     struct Case {
         const char* name;
@@ -137,6 +157,9 @@ TEST(ImageFile, DamagedFilesAreClearErrors) {
         {"short.png", Bytes(png.begin(), png.begin() + long(png.size() / 2)), "damaged PNG"},
         {"short.jpg", Bytes(jpg.begin(), jpg.begin() + long(jpg.size() / 2)), "damaged JPEG"},
         {"header.jpg", Bytes(jpg.begin(), jpg.begin() + 40), "damaged JPEG"},
+        {"marker.jpg", cut, "damaged JPEG image (Corrupt JPEG data: premature end of data"},
+        {"huge.jpg", huge, "damaged JPEG image (Corrupt JPEG data: premature end of data"},
+        {"extraneous.jpg", extraneous, "damaged JPEG image (Corrupt JPEG data: 2 extraneous"},
         {"text.png", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, "not a PNG or JPEG image"},
         {"empty.jpg", Bytes{}, "not a PNG or JPEG image"},
     };
@@ -154,6 +177,11 @@ TEST(ImageFile, DamagedFilesAreClearErrors) {
     std::string missing = (dir / "none.png").string();
     EXPECT_FALSE(engine::media::readImageFile(missing, PixelLayout::Grey, got, error));
     EXPECT_EQ(error, "cannot read the image " + missing + " (missing or unreadable)");
+    // A FIFO is refused without waiting for a writer.
+    std::string fifo = (dir / "fifo.png").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(engine::media::readImageFile(fifo, PixelLayout::Grey, got, error));
+    EXPECT_EQ(error, "cannot read the image " + fifo + ": it is a FIFO, not a regular file");
     // The whole file reads as the buffer does.
     std::string good = write(dir, "good.png", png);
     ASSERT_TRUE(engine::media::readImageFile(good, PixelLayout::Bgr, got, error)) << error;

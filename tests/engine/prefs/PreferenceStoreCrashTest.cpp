@@ -82,7 +82,6 @@ TEST(PreferenceStoreCrashTest, AKillAtAnyInstantLeavesOneCompleteContent) {
     test::TempFolder folder;
     const fs::path file = folder / "prefs.json";
     const fs::path previous = folder / "prefs.json.prev";
-    const fs::path temporary = folder / "prefs.json.tmp";
 
     // The first generation, and the time one save and one load take here, which sets the
     // range of the random kill delays so that they cover whole save cycles.
@@ -113,10 +112,8 @@ TEST(PreferenceStoreCrashTest, AKillAtAnyInstantLeavesOneCompleteContent) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the saving process ended by itself with status " << status;
 
-        if (fs::exists(temporary)) {
+        if (test::removeTemporaries(folder.path()) > 0)
             ++midSave;
-            fs::remove(temporary);
-        }
         std::string why;
         int which = contentOf(file, why);
         ASSERT_NE(which, -1) << "after kill " << kill << ": " << why;

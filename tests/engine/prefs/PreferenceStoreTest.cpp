@@ -121,7 +121,7 @@ TEST_F(PreferenceStoreTest, SaveKeepsThePreviousGenerationAndSkipsUnchangedConte
     EXPECT_FALSE(store->hasUnsavedChanges());
     ASSERT_TRUE(store->save());
     EXPECT_EQ(PreferenceStore(previous, log).getString("text"), "first");
-    EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp"));
+    EXPECT_EQ(test::removeTemporaries(folder.path()), 0);
     EXPECT_TRUE(captured.lines.empty());
 }
 
@@ -251,7 +251,7 @@ TEST_F(PreferenceStoreTest, WhatCannotBeReadIsReportedAndLeftAsItIs) {
         }
         EXPECT_EQ(fs::symlink_status(file).type(), c.type);
         EXPECT_FALSE(fs::exists(folder / "prefs.json.damaged"));
-        EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp"));
+        EXPECT_EQ(test::removeTemporaries(folder.path()), 0);
         if (c.type == fs::file_type::directory) {
             EXPECT_EQ(test::readAll(file / "mine.txt"), "the user's");
         }

@@ -43,4 +43,16 @@ inline void writeAll(const std::filesystem::path& file, const std::string& conte
     out << content;
 }
 
+// The temporary files a save leaves behind in `folder` ("<file>.part-..."), removed.
+inline int removeTemporaries(const std::filesystem::path& folder) {
+    int found = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().filename().string().find(".part-") != std::string::npos) {
+            std::filesystem::remove(entry.path(), ec);
+            ++found;
+        }
+    return found;
+}
+
 } // namespace engine::test

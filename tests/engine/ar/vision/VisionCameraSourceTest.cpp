@@ -12,6 +12,7 @@
 #include "tests/support/TestWorld.h"
 
 #include <opencv2/videoio.hpp>
+#include <sys/stat.h>
 
 using namespace engine;
 using namespace engine::ar;
@@ -165,6 +166,8 @@ TEST_F(CameraSource, AnInputThatCannotOpenFailsTheInitialisationWithTheReason) {
     writeTargets();
     std::filesystem::create_directories(files.root / "empty");
     files.write("garbage.mp4", "this is not a video");
+    const std::string fifo = (files.root / "fifo.mp4").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         CameraFeed feed;
         const char* reason;
@@ -176,6 +179,7 @@ TEST_F(CameraSource, AnInputThatCannotOpenFailsTheInitialisationWithTheReason) {
          "no video file"},
         {{.kind = CameraFeed::Kind::Video, .path = (files.folder() / "garbage.mp4").string()},
          "cannot be read"},
+        {{.kind = CameraFeed::Kind::Video, .path = fifo}, "is a FIFO, not a regular file"},
         {{.kind = CameraFeed::Kind::Folder, .path = (files.root / "empty").string()},
          "holds no picture files"},
     };
