@@ -143,15 +143,6 @@ static void applyOptions(Session& s, bool before) {
 void applyOptionsBeforeLoad(Session& s) {
     applyOptions(s, true);
 }
-void Session::beforeFrame() {
-    auto later = std::move(nextFrame);
-    nextFrame.clear();
-    for (auto& f : later)
-        f();
-    for (auto& f : everyFrame)
-        f();
-}
-
 void applyOptionsAfterLoad(Session& s) {
     applyOptions(s, false);
 }

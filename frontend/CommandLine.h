@@ -10,6 +10,8 @@
 //       .check = [](const std::string& v) { return v == "auto" || ... ? "" : "expected ..."; },
 //       .afterLoad = [](engine::content::Session& s, const std::string& v) { ... }});
 
+#include "frontend/Session.h"
+
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -20,7 +22,6 @@
 
 namespace engine {
 class World;
-class ScriptedDevice;
 } // namespace engine
 
 namespace engine::content {
@@ -36,23 +37,6 @@ struct CommandArgs {
     // The last value given for `name`, or the option's default.
     std::optional<std::string> option(const std::string& name) const;
     bool has(const std::string& name) const;
-};
-
-// What options and script steps act on: the world of a run and its device.
-struct Session {
-    World& world;
-    // The headless runner's device (everything set by hand); null in the player.
-    ScriptedDevice* device = nullptr;
-    std::string pack;
-    const CommandArgs* args = nullptr;
-    // Run once, before the next frame (a key press lets go a frame later).
-    std::vector<std::function<void()>> nextFrame;
-    // Run before every frame.
-    std::vector<std::function<void()>> everyFrame;
-
-    // What the front ends do before each frame: the pending next-frame actions, then
-    // the every-frame ones.
-    void beforeFrame();
 };
 
 struct CommandEntry {
@@ -130,10 +114,6 @@ int runCommandLine(int argc, char** argv);
 
 // `roomquest --help` (all commands) or `roomquest COMMAND --help`.
 std::string helpText(const std::string& command = {});
-
-// A log line each time a scene has loaded ("roomquest: scene 'Map' (1) loaded"), as the
-// runner and the player write them.
-void logSceneLoads(World& world);
 
 // Value checks for options.
 std::string checkNumber(const std::string& v, double min, double max);

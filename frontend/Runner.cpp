@@ -7,7 +7,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "frontend/CommandLine.h"
+#include "frontend/Report.h"
 #include "frontend/Script.h"
+#include "frontend/Session.h"
 
 #include <algorithm>
 #include <limits>
@@ -25,38 +27,6 @@ std::string packPrefix(const std::string& pack) {
     return prefix;
 }
 
-std::string counted(size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// A problem of the pack, its place relative to the pack's folder (a place that is a
-// source of the pack's objects begins with the folder already).
-std::string packLine(const std::string& pack, const LoadError& e) {
-    const std::string prefix = packPrefix(pack) + "/";
-    return (e.where.empty() || e.where == pack || e.where.starts_with(prefix) ? "" : prefix) +
-           e.text();
-}
-
-// The warnings, apart from the errors: "place: warning: problem".
-void printWarnings(std::ostream& err, const std::string& pack,
-                   const std::vector<LoadError>& warnings) {
-    for (auto& w : warnings)
-        err << packLine(pack, {w.where, "warning: " + w.message}) << '\n';
-}
-
-void printErrors(std::ostream& err, const std::string& pack,
-                 const std::vector<LoadError>& packErrors,
-                 const std::vector<LoadError>& scriptErrors,
-                 const std::vector<LoadError>& warnings = {}) {
-    for (auto& e : packErrors)
-        err << packLine(pack, e) << '\n';
-    for (auto& e : scriptErrors)
-        err << e.text() << '\n';
-    printWarnings(err, pack, warnings);
-    err << counted(packErrors.size() + scriptErrors.size(), "error", "errors")
-        << (warnings.empty() ? "" : ", " + counted(warnings.size(), "warning", "warnings")) << '\n';
-}
-
 bool onePack(const CommandArgs& args) {
     if (args.positional.size() == 1)
         return true;
@@ -65,53 +35,6 @@ bool onePack(const CommandArgs& args) {
               << " (roomquest " << args.command << " --help)\n";
     return false;
 }
-
-std::optional<Script> loadScript(const CommandArgs& args, std::vector<LoadError>& errors,
-                                 bool& failed) {
-    failed = false;
-    if (auto path = args.option("--script")) {
-        auto script = Script::load(*path, errors);
-        failed = !script;
-        return script;
-    }
-    return std::nullopt;
-}
-
-// A world as the headless runner plays it: a virtual clock at the command's frame rate,
-// the scripted device, the command's options applied before the pack loads.
-struct Headless {
-    explicit Headless(const CommandArgs& args)
-        : frame(secondsToTicks(1.0 / std::stod(args.option("--fps").value_or("60")))),
-          world(std::make_unique<VirtualClock>(std::stod(args.option("--fps").value_or("60"))),
-                std::make_unique<ScriptedDevice>()),
-          session{world,
-                  static_cast<ScriptedDevice*>(&world.device()),
-                  args.positional.front(),
-                  &args,
-                  {},
-                  {}} {
-        if (auto seed = args.option("--seed"))
-            world.random().seed(std::stoull(*seed));
-        applyOptionsBeforeLoad(session);
-    }
-
-    // One frame as the runner plays it: the lines written before it carry its time, the
-    // script's due steps run just before it.
-    void step(Script* script) {
-        const Ticks next = world.time().unscaledTimeTicks() + frame;
-        world.log().setTimestamp(world.time().timeAsDouble() +
-                                     ticksToSeconds(frame) * world.time().timeScale(),
-                                 world.time().frameCount() + 1);
-        session.beforeFrame();
-        if (script)
-            script->runDue(next, session);
-        world.step();
-    }
-
-    Ticks frame;
-    World world;
-    Session session;
-};
 
 // Collects the error and warning lines of a world.
 struct LineCollector : LogSink {
@@ -169,7 +92,7 @@ void checkStartUp(const CommandArgs& args, const Pack& pack, std::vector<LoadErr
                   std::vector<LoadError>& warnings) {
     StartUpLines startUpErrors, startUpWarnings;
     for (const std::string& scene : pack.sceneNames()) {
-        Headless run(args);
+        Session run(args);
         std::vector<LoadError> loadErrors, loadWarnings; // reported by the check's own load
         PackOptions options;
         options.buildScenes = false;
@@ -177,11 +100,11 @@ void checkStartUp(const CommandArgs& args, const Pack& pack, std::vector<LoadErr
         auto again = Pack::load(run.world, args.positional.front(), loadErrors, options);
         if (!again)
             return;
-        applyOptionsAfterLoad(run.session);
+        applyOptionsAfterLoad(run);
         LineCollector lines(run.world.log());
         run.world.scenes().loadScene(scene);
         for (int i = 0; i < kStartUpFrames && !run.world.device().quitRequested(); ++i)
-            run.step(nullptr);
+            run.frame();
         // Widgets get no pointer without an event system: they would do nothing. Only
         // this scene's are counted (its start may open another scene).
         auto widgets = run.world.findObjectsOfType<Selectable>(true);
@@ -228,13 +151,17 @@ int check(const CommandArgs& args) {
     const std::string& folder = args.positional.front();
     std::vector<LoadError> scriptErrors, packErrors, warnings;
     bool scriptFailed = false;
-    auto script = loadScript(args, scriptErrors, scriptFailed);
+    std::optional<Script> script;
+    if (auto path = args.option("--script")) {
+        script = Script::load(*path, scriptErrors);
+        scriptFailed = !script;
+    }
     World world;
     PackOptions options;
     options.warnings = &warnings;
     options.verifyFiles = true;
     auto pack = Pack::load(world, folder, packErrors, options);
-    Session session{world, nullptr, folder, &args, {}, {}};
+    Session session(world, nullptr, folder, &args);
     if (pack && script)
         scriptFailed = !script->checkAfterLoad(session, scriptErrors);
     // The pack's own scripts are checked too.
@@ -284,63 +211,12 @@ std::vector<PackCheckEntry>& packCheckTable() {
 int run(const CommandArgs& args) {
     if (!onePack(args))
         return 2;
-    const std::string& folder = args.positional.front();
-    std::vector<LoadError> scriptErrors, packErrors;
-    bool scriptFailed = false;
-    auto script = loadScript(args, scriptErrors, scriptFailed);
-
-    Headless run(args);
-    World& world = run.world;
-    StreamLogSink sink(*args.out);
-    ErrorCountSink errorLines;
-
-    // A bad script or pack stops here, before any frame runs.
-    if (scriptFailed) {
-        World aside; // the pack's errors are reported too, and nothing of it reaches the run
-        Pack::load(aside, folder, packErrors);
-        printErrors(*args.err, folder, packErrors, scriptErrors);
-        return 1;
-    }
-    world.log().addSink(&sink);
-    world.log().addSink(&errorLines);
-    auto pack = Pack::load(world, folder, packErrors);
-    if (!pack || (script && !script->checkAfterLoad(run.session, scriptErrors))) {
-        world.log().removeSink(&sink);
-        world.log().removeSink(&errorLines);
-        printErrors(*args.err, folder, packErrors, scriptErrors);
-        return 1;
-    }
-    applyOptionsAfterLoad(run.session);
-    logSceneLoads(world);
-    pack->start(world);
-
-    double seconds = 10.0;
-    if (auto s = args.option("--seconds"))
-        seconds = std::stod(*s);
-    else if (script)
-        seconds = ticksToSeconds(script->end()) + 1.0;
-    const Ticks end = secondsToTicks(seconds);
-    while (world.time().unscaledTimeTicks() < end) {
-        run.step(script ? &*script : nullptr);
-        if (world.device().quitRequested()) {
-            world.log().info("roomquest: the app quit");
-            break;
-        }
-    }
-    world.log().info("roomquest: the run ends after " + std::to_string(world.time().frameCount()) +
-                     " frames" +
-                     (errorLines.count ? ", " + std::to_string(errorLines.count) + " error lines"
-                                       : std::string()));
-    world.shutdown();
-    world.log().removeSink(&sink);
-    world.log().removeSink(&errorLines);
-    args.out->flush();
-    if (errorLines.count > 0) {
-        *args.err << "roomquest run: " << errorLines.count << " error lines"
-                  << (args.has("--keep-going") ? " (--keep-going: exit status 0)" : "") << "\n";
-        return args.has("--keep-going") ? 0 : 1;
-    }
-    return 0;
+    Session session(args);
+    if (!session.start())
+        return session.status();
+    while (!session.ended())
+        session.frame();
+    return session.finish();
 }
 
 } // namespace
@@ -354,15 +230,6 @@ bool registerPackCheck(PackCheckEntry check, std::source_location where) {
 
 const std::vector<PackCheckEntry>& packChecks() {
     return packCheckTable();
-}
-
-void logSceneLoads(World& world) {
-    world.scenes().sceneLoaded.add([&world](Scene& scene, LoadSceneMode) {
-        world.log().info("roomquest: scene '" + scene.name + "'" +
-                         (scene.buildIndex >= 0 ? " (" + std::to_string(scene.buildIndex) + ")"
-                                                : std::string()) +
-                         " loaded");
-    });
 }
 
 namespace {

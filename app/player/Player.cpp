@@ -122,19 +122,6 @@ bool hasDisplay() {
     return !screenless || std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
-// The log as it is written: a line reaches a file or a pipe at once.
-class LineLogSink : public engine::StreamLogSink {
-public:
-    explicit LineLogSink(std::ostream& out) : StreamLogSink(out), out_(out) {}
-    void write(const engine::LogLine& line) override {
-        StreamLogSink::write(line);
-        out_.flush();
-    }
-
-private:
-    std::ostream& out_;
-};
-
 // A picture to take once the run's clock reaches `at` seconds.
 struct Shot {
     double at = 0;
@@ -175,20 +162,7 @@ int runPlayer(const engine::content::CommandArgs& args) {
     using namespace engine;
     using namespace engine::content;
     const std::string& folder = args.positional.front();
-    std::vector<LoadError> errors;
-    std::optional<Script> script;
-    if (auto path = args.option("--script")) {
-        script = Script::load(*path, errors);
-        if (!script) {
-            for (auto& e : errors)
-                *args.err << e.text() << '\n';
-            return 1;
-        }
-    }
     const double scale = std::stod(args.option("--scale").value_or("0.4"));
-    std::optional<double> stopAfter;
-    if (auto s = args.option("--seconds"))
-        stopAfter = std::stod(*s);
     const auto screenshot = args.option("--screenshot");
     std::vector<Shot> shots;
     if (auto list = args.option("--screenshots"))
@@ -196,6 +170,9 @@ int runPlayer(const engine::content::CommandArgs& args) {
     // A virtual clock steps whole frames however long drawing takes, so that pictures
     // taken at a time come out the same on every machine.
     const std::optional<std::string> fps = args.option("--fps");
+    std::optional<double> stopAfter;
+    if (auto s = args.option("--seconds"))
+        stopAfter = std::stod(*s);
     const bool keyboardTargets = args.option("--ar-targets").value_or("keys") == "keys";
 
     auto noDisplay = [&](const std::string& why) {
@@ -216,41 +193,26 @@ int runPlayer(const engine::content::CommandArgs& args) {
     // With a script, the device is scripted as in the runner (network and language
     // steps act on it), starting from what this machine reads; without one, it is the
     // machine itself.
+    const bool scripted = args.has("--script");
     std::unique_ptr<Device> device;
-    ScriptedDevice* scripted = nullptr;
-    if (script) {
+    if (scripted) {
         DesktopDevice desktop;
         auto own = std::make_unique<ScriptedDevice>();
         own->reachability = desktop.internetReachability();
         own->language = desktop.systemLanguage();
-        scripted = own.get();
         device = std::move(own);
     } else {
         device = std::make_unique<DesktopDevice>();
     }
-    std::unique_ptr<Clock> clock;
-    if (fps)
-        clock = std::make_unique<VirtualClock>(std::stod(*fps));
-    else
-        clock = std::make_unique<RealClock>();
-    // Declared before the world, so it outlives the world's log.
-    engine::ErrorCountSink errorLines;
-    World world(std::move(clock), std::move(device));
-    LineLogSink sink(*args.out);
-    world.log().addSink(&sink);
-    world.log().addSink(&errorLines);
-    Session session{world, scripted, folder, &args, {}, {}};
-    applyOptionsBeforeLoad(session);
-    auto pack = Pack::load(world, folder, errors);
-    if (pack && script && !script->checkAfterLoad(session, errors))
-        pack.reset();
-    if (!pack) {
-        world.log().removeSink(&sink);
-        for (auto& e : errors)
-            *args.err << e.text() << '\n';
-        *args.err << errors.size() << (errors.size() == 1 ? " error\n" : " errors\n");
-        return 1;
-    }
+    // A scripted play fails on error lines as a run does (an unmet expectLog is one).
+    Session session(args, {.realClock = true,
+                           .device = std::move(device),
+                           .untilQuit = true,
+                           .failOnErrorLines = scripted,
+                           .flushEachLine = true});
+    if (!session.start())
+        return session.status();
+    World& world = session.world;
 
     const int screenW = world.input().screenWidth(), screenH = world.input().screenHeight();
     SDL_Window* window = SDL_CreateWindow(("Roomquest - " + folder).c_str(), SDL_WINDOWPOS_CENTERED,
@@ -265,8 +227,7 @@ int runPlayer(const engine::content::CommandArgs& args) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         *args.err << "roomquest play: cannot open a window: " << SDL_GetError() << '\n';
-        world.log().removeSink(&sink);
-        world.shutdown();
+        session.finish();
         if (window)
             SDL_DestroyWindow(window);
         return 2;
@@ -276,10 +237,6 @@ int runPlayer(const engine::content::CommandArgs& args) {
     Drawer drawer(renderer, kFont);
     CameraView cameraView(renderer);
     drawer.underScene = [&](const View& v) { cameraView.drawBackground(world, v); };
-
-    applyOptionsAfterLoad(session);
-    logSceneLoads(world);
-    pack->start(world);
 
     Input& input = world.input();
     // Output pixels per window point (more than 1 on a dense screen).
@@ -306,7 +263,7 @@ int runPlayer(const engine::content::CommandArgs& args) {
     Fingers fingers;
     TargetPrompt prompt;
     bool showKeys = false;
-    auto now = [&] { return engine::ticksToSeconds(world.time().unscaledTimeTicks()); };
+    auto now = [&] { return session.seconds(); };
     bool running = true;
     int status = 0;
     while (running) {
@@ -407,10 +364,7 @@ int runPlayer(const engine::content::CommandArgs& args) {
                 break;
             }
         }
-        session.beforeFrame();
-        if (script)
-            script->runDue(world.time().unscaledTimeTicks(), session);
-        world.step();
+        session.frame();
         drawer.draw(world);
         cameraView.drawOutlines(world, drawer.view());
         const float d = density();
@@ -429,10 +383,8 @@ int runPlayer(const engine::content::CommandArgs& args) {
             status = 1;
             break;
         }
-        if (world.device().quitRequested()) {
-            world.log().info("roomquest: the app quit");
+        if (session.ended())
             running = false;
-        }
         for (Shot& shot : shots)
             if (!shot.taken && now() >= shot.at) {
                 shot.taken = true;
@@ -450,13 +402,8 @@ int runPlayer(const engine::content::CommandArgs& args) {
         if (spent < 16 && !fps)
             SDL_Delay(static_cast<Uint32>(16 - spent));
     }
-    world.shutdown();
-    world.log().removeSink(&sink);
-    // A scripted play fails on error lines as a run does (an unmet expectLog is one).
-    if (script && errorLines.count > 0 && status == 0) {
-        *args.err << "roomquest play: " << errorLines.count << " error lines\n";
+    if (session.finish() != 0 && status == 0)
         status = 1;
-    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     return status;

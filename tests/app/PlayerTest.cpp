@@ -193,7 +193,7 @@ TEST(PlayerWindow, AScriptedPlayEndsWithStatusOneWhenAnExpectationIsUnmet) {
                               folder.path());
         EXPECT_EQ(o.status, c.status) << o.err << o.out;
         if (c.status == 1) {
-            EXPECT_NE(o.err.find("roomquest play: 1 error lines"), std::string::npos) << o.err;
+            EXPECT_NE(o.err.find("roomquest play: 1 error line"), std::string::npos) << o.err;
         }
     }
 }

@@ -31,7 +31,7 @@ TEST_F(ArCommandLine, TargetStepsSetWhatTheScriptedCameraSees) {
         {"at": 2, "do": "arTarget", "target": "red_start", "status": "lost"}])",
                                 "ar.json", errors);
     ASSERT_TRUE(script) << (errors.empty() ? "" : errors[0].text());
-    Session session{world, &device(), "pack", nullptr, {}, {}};
+    Session session(world, &device(), "pack", nullptr);
     auto& camera = ScriptedTrackingSource::of(world);
     script->runDue(secondsToTicks(1), session);
     EXPECT_EQ(camera.status("red_start"), TrackableStatus::Tracked);
@@ -71,7 +71,7 @@ TEST_F(ArCommandLine, TheNetworkOptionSetsTheDevice) {
     EXPECT_TRUE(o.check("auto").empty());
     EXPECT_FALSE(o.check("wifi").empty());
 
-    Session runner{world, &device(), "pack", nullptr, {}, {}};
+    Session runner(world, &device(), "pack", nullptr);
     o.afterLoad(runner, "online");
     EXPECT_EQ(device().reachability, NetworkReachability::ReachableViaLocalAreaNetwork);
     o.afterLoad(runner, "offline");
@@ -81,7 +81,7 @@ TEST_F(ArCommandLine, TheNetworkOptionSetsTheDevice) {
 
     // The player's device: forced, or the machine's own again.
     World player(nullptr, std::make_unique<DesktopDevice>());
-    Session desktop{player, nullptr, "pack", nullptr, {}, {}};
+    Session desktop(player, nullptr, "pack", nullptr);
     o.afterLoad(desktop, "offline");
     EXPECT_EQ(player.device().internetReachability(), NetworkReachability::NotReachable);
     o.afterLoad(desktop, "online");
@@ -95,7 +95,7 @@ TEST_F(ArCommandLine, ThePlayerTogglesTargetsFromTheKeyboard) {
     const OptionEntry& o = option("--ar-targets");
     EXPECT_EQ(o.defaultValue, "keys");
     EXPECT_FALSE(o.check("camera").empty());
-    Session player{world, nullptr, "pack", nullptr, {}, {}};
+    Session player(world, nullptr, "pack", nullptr);
     o.afterLoad(player, "script");
     EXPECT_EQ(runtime(world).findSource<InteractiveTrackingSource>(), nullptr);
     o.afterLoad(player, "keys");

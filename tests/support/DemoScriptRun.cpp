@@ -15,8 +15,7 @@ DemoScriptRun::DemoScriptRun(const std::string& script)
     world_->system<engine::PreferenceService>().setFile(prefs_ / "prefs.json");
     log_ = std::make_unique<engine::LogCapture>(world_->log());
     args_.command = "run";
-    session_ = std::unique_ptr<engine::content::Session>(
-        new engine::content::Session{*world_, device_, demo_, &args_, {}, {}});
+    session_ = std::make_unique<engine::content::Session>(*world_, device_, demo_, &args_);
 }
 
 DemoScriptRun::~DemoScriptRun() {
