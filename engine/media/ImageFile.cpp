@@ -18,6 +18,7 @@ namespace {
 // Pictures larger than this are refused before any pixel memory is taken.
 constexpr long long kMaxPixels = 100'000'000;
 constexpr int kMaxSide = 65'535;
+constexpr double kMaxJpegPixelsPerByte = 4096;
 
 int channelsOf(PixelLayout layout) {
     switch (layout) {
@@ -92,7 +93,7 @@ bool decodePng(const uint8_t* data, size_t size, PixelLayout layout, DecodedImag
     }
     // Everything that lives across the long jump is declared before it.
     std::vector<png_bytep> rows;
-    bool tooLarge = false;
+    volatile bool tooLarge = false; // set between setjmp and longjmp
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         out = {};
@@ -194,7 +195,7 @@ bool decodeJpeg(const uint8_t* data, size_t size, PixelLayout layout, DecodedIma
     errors.mgr.emit_message = jpegMessage;
     // Everything that lives across the long jump is declared before it.
     std::vector<uint8_t> line;
-    bool tooLarge = false;
+    volatile bool tooLarge = false; // set between setjmp and longjmp
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         out = {};
@@ -206,6 +207,18 @@ bool decodeJpeg(const uint8_t* data, size_t size, PixelLayout layout, DecodedIma
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     if (!sizeFits(info.image_width, info.image_height, error)) {
+        tooLarge = true;
+        std::longjmp(errors.jump, 1);
+    }
+    // Huffman-coded data spends at least a bit on every 8 x 8 block of a component at
+    // full size, so a file cannot hold more than 512 pixels a byte; a header that
+    // claims far more (here eight times as much) is damage, found before any pixel
+    // memory is taken. Arithmetic coding can go further and is left to the decoder.
+    if (!info.arith_code && double(info.image_width) * double(info.image_height) >
+                                kMaxJpegPixelsPerByte * double(size)) {
+        error = "damaged JPEG image (its header claims " + std::to_string(info.image_width) +
+                " x " + std::to_string(info.image_height) + " pixels, more than its " +
+                std::to_string(size) + " bytes can hold)";
         tooLarge = true;
         std::longjmp(errors.jump, 1);
     }

@@ -223,10 +223,12 @@ void PreferenceStore::set(std::string_view key, Value value) {
     if (changed)
         log_.error(cat("Preference store ", file_.string(), ": the key \"", name,
                        "\" is not valid UTF-8; invalid bytes were replaced by U+FFFD"));
+    // Recorded even when this store holds the value already: another process may have
+    // saved another since, and this one's setting is then laid over it on the next save.
+    changes_.insert_or_assign(name, value);
     auto it = values_.find(name);
     if (it != values_.end() && it->second == value)
         return;
-    changes_.insert_or_assign(name, value);
     values_.insert_or_assign(std::move(name), std::move(value));
     dirty_ = true;
 }

@@ -34,7 +34,8 @@ protected:
         tool("apt-get", "n=$(cat \"" + (bin / "calls").string() +
                             "\" 2>/dev/null || echo 0); echo $((n + 1)) >\"" +
                             (bin / "calls").string() + "\"\n" + "echo \"apt-get $*\" >>\"" +
-                            (bin / "log").string() + "\"\n" + "if [ \"$n\" -lt \"$BUSY\" ]; then\n" +
+                            (bin / "log").string() + "\"\n" +
+                            "if [ \"$n\" -lt \"$BUSY\" ]; then\n" +
                             "  echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is "
                             "held by process 4242 (apt)' >&2; exit 100\nfi\nexit 0");
     }
@@ -47,11 +48,10 @@ protected:
         fs::permissions(bin / name, fs::perms::owner_all);
     }
     Outcome run(int busy, int wait) {
-        std::string command = "BUSY=" + std::to_string(busy) +
-                              " INSTALL_DEPS_LOCK_WAIT=" + std::to_string(wait) +
-                              " INSTALL_DEPS_LOCK_POLL=0.05 PATH='" + bin.string() + ":" +
-                              std::getenv("PATH") + "' '" + test::sourceDir() +
-                              "/scripts/install-deps' 2>&1";
+        std::string command =
+            "BUSY=" + std::to_string(busy) + " INSTALL_DEPS_LOCK_WAIT=" + std::to_string(wait) +
+            " INSTALL_DEPS_LOCK_POLL=0.05 PATH='" + bin.string() + ":" + std::getenv("PATH") +
+            "' '" + test::sourceDir() + "/scripts/install-deps' 2>&1";
         Outcome r{-1, {}};
         if (FILE* p = ::popen(command.c_str(), "r")) {
             char buffer[4096];

@@ -130,7 +130,8 @@ TEST(ImageFile, DamagedFilesAreClearErrors) {
     cv::cvtColor(pattern(64, 48), bgr, cv::COLOR_BGRA2BGR);
     Bytes png = encode(".png", bgr), jpg = encode(".jpg", bgr);
     // A JPEG whose entropy data stops at a marker after a few bytes, and the same file
-    // claiming 4000 x 4000 pixels: libjpeg only warns and fills the rest grey.
+    // claiming 4000 x 4000 pixels: libjpeg only warns and fills the rest grey (the
+    // second is refused before any pixel memory is taken).
     size_t scan = 0;
     while (scan + 1 < jpg.size() && !(jpg[scan] == 0xFF && jpg[scan + 1] == 0xDA))
         ++scan;
@@ -158,7 +159,7 @@ TEST(ImageFile, DamagedFilesAreClearErrors) {
         {"short.jpg", Bytes(jpg.begin(), jpg.begin() + long(jpg.size() / 2)), "damaged JPEG"},
         {"header.jpg", Bytes(jpg.begin(), jpg.begin() + 40), "damaged JPEG"},
         {"marker.jpg", cut, "damaged JPEG image (Corrupt JPEG data: premature end of data"},
-        {"huge.jpg", huge, "damaged JPEG image (Corrupt JPEG data: premature end of data"},
+        {"huge.jpg", huge, "damaged JPEG image (its header claims 4000 x 4000 pixels, more than"},
         {"extraneous.jpg", extraneous, "damaged JPEG image (Corrupt JPEG data: 2 extraneous"},
         {"text.png", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, "not a PNG or JPEG image"},
         {"empty.jpg", Bytes{}, "not a PNG or JPEG image"},

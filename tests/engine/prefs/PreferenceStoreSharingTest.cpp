@@ -147,8 +147,8 @@ TEST(PreferenceStoreSharing, ALinkIsFollowedToItsFile) {
     PreferenceStore dangling(link, log);
     dangling.setInt("n", 3);
     EXPECT_FALSE(dangling.save());
-    EXPECT_TRUE(captured.containsError(cat("Preference file ", link.string(),
-                                           " is a symbolic link that leads to no file")));
+    EXPECT_TRUE(captured.containsError(
+        cat("Preference file ", link.string(), " is a symbolic link that leads to no file")));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_FALSE(fs::exists(target));
 }

@@ -24,8 +24,8 @@ FrameImage plain(int w, int h, int channels = 1) {
 }
 
 struct Folder {
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("roomquest-vision-" + std::to_string(::getpid()));
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("roomquest-vision-" + std::to_string(::getpid()));
     Folder() { std::filesystem::create_directories(root); }
     ~Folder() {
         std::error_code ec;
@@ -42,8 +42,8 @@ TEST(VisionBadInput, TargetPicturesTooNarrowToRecogniseAreRefusedByName) {
         TargetModel model = describeTarget("thin", picture.view());
         EXPECT_EQ(model.size(), 0u);
 
-        std::string file = (folder.root / (std::to_string(w) + "x" + std::to_string(h) + ".png"))
-                               .string();
+        std::string file =
+            (folder.root / (std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
         ASSERT_TRUE(test::writePicture(picture, file));
         std::string error;
         EXPECT_FALSE(describeTargetFile("thin", file, model, error));
