@@ -378,8 +378,7 @@ void World::destroyObjectNow(SceneObject* root) {
         all.insert(all.end(), fresh.begin(), fresh.end());
     }
     for (SceneObject* o : all) {
-        for (auto& [k, s] : systems_)
-            s->objectDestroyed(*o);
+        forEachSystem([o](WorldSystem& s) { s.objectDestroyed(*o); });
         for (auto& c : o->components_)
             retire(c.get());
     }
@@ -558,6 +557,15 @@ template <class F> void World::forEachInPhase(Phase phase, F&& fn) {
     }
 }
 
+// By index over the systems there were when the walk began: a system made during it
+// (a component's onEnable asks for one) joins the end of the list, which may move the
+// list, and takes its first turn in the next walk.
+template <class F> void World::forEachSystem(F&& fn) {
+    const size_t n = systems_.size();
+    for (size_t i = 0; i < n; ++i)
+        fn(*systems_[i].second);
+}
+
 void World::forEachLiveComponent(const std::function<void(Component&)>& fn) {
     const size_t n = live_.size();
     for (size_t i = 0; i < n && i < live_.size(); ++i) {
@@ -581,8 +589,7 @@ void World::step() {
     while (time_.fixedTimeTicks() + Time::kFixedStep <= time_.timeTicks()) {
         time_.advanceFixed();
         forEachInPhase(kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
-        for (auto& [k, s] : systems_)
-            s->physicsStep(time_.fixedDeltaTime());
+        forEachSystem([this](WorldSystem& s) { s.physicsStep(time_.fixedDeltaTime()); });
     }
 
     // 4. start, then update
@@ -609,16 +616,14 @@ void World::step() {
     async_.resumeDue(time_.unscaledTimeTicks());
 
     // 6. animation
-    for (auto& [k, s] : systems_)
-        s->animate(time_.deltaTime());
+    forEachSystem([this](WorldSystem& s) { s.animate(time_.deltaTime()); });
 
     // 7. late update, drawing
     forEachInPhase(kLateUpdate, [](Component& c) {
         if (c.started_)
             c.lateUpdate();
     });
-    for (auto& [k, s] : systems_)
-        s->afterFrame();
+    forEachSystem([](WorldSystem& s) { s.afterFrame(); });
 
     // 8. end of frame
     routines_.resumeEndOfFrame();

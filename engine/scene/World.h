@@ -225,6 +225,7 @@ private:
     enum Phase { kFixedUpdate, kUpdate, kLateUpdate, kPhaseCount };
     void leavePhase(Component& c, Phase phase);
     template <class F> void forEachInPhase(Phase phase, F&& fn);
+    template <class F> void forEachSystem(F&& fn);
     // Takes a component going away off every list of the world.
     void retire(Component* c);
 

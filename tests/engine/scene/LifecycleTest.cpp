@@ -1,6 +1,7 @@
 #include "tests/support/TestWorld.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -171,6 +172,42 @@ TEST_F(Lifecycle, ComponentDestroyedByAnothersDisableLeavesTheOthersInOrder) {
     world.destroyImmediate(o);
     EXPECT_EQ(
         j, (Journal{"b:disable", "a:disable", "b:destroy", "c:disable", "a:destroy", "c:destroy"}));
+}
+
+// Systems a component asks for as it is enabled; each notes its animation steps.
+template <int N> struct LateSystem : WorldSystem {
+    explicit LateSystem(World&) {}
+    void animate(float) override { ++steps; }
+    int steps = 0;
+};
+
+struct AsksForSystems : Component {
+    void onEnable() override { askFor(std::make_integer_sequence<int, 16>{}); }
+    template <int... N> void askFor(std::integer_sequence<int, N...>) {
+        (world().system<LateSystem<N>>(), ...);
+    }
+};
+
+// Makes, in its first animation step, an object whose component asks for new systems.
+struct MakesAnObject : WorldSystem {
+    explicit MakesAnObject(World& w) : world(w) {}
+    void animate(float) override {
+        if (!made)
+            made = world.createObject("late")->addComponent<AsksForSystems>() != nullptr;
+    }
+    World& world;
+    bool made = false;
+};
+
+TEST_F(Lifecycle, SystemsMadeDuringAStepTakeTheirFirstTurnInTheNextStep) {
+    world.system<MakesAnObject>();
+    frames(1);
+    ASSERT_TRUE(world.system<MakesAnObject>().made);
+    EXPECT_EQ(world.system<LateSystem<0>>().steps, 0);
+    EXPECT_EQ(world.system<LateSystem<15>>().steps, 0);
+    frames(1);
+    EXPECT_EQ(world.system<LateSystem<0>>().steps, 1);
+    EXPECT_EQ(world.system<LateSystem<15>>().steps, 1);
 }
 
 } // namespace
