@@ -342,13 +342,15 @@ void MissionManager::ConfirmAnswer() {
     MissionData* m = current("ConfirmAnswer");
     if (!m)
         return;
+    // A confirmation with nothing chosen in this mission (StartMission clears the choice)
+    // is a wrong answer, so that the play-through goes on.
     if (selectedAnswer < 0) {
-        // A confirmation with nothing chosen answers nothing.
-        world().log().info(
-            engine::cat("MissionManager '", name(), "': ConfirmAnswer: no answer is chosen yet"));
-        return;
+        selectedAnswer = -1;
+        world().log().info(engine::cat("MissionManager '", name(),
+                                       "': ConfirmAnswer: no answer is chosen; it counts as "
+                                       "a wrong answer"));
     }
-    bool correct = m->correctAnswer == selectedAnswer;
+    bool correct = selectedAnswer >= 0 && m->correctAnswer == selectedAnswer;
     m->userAnswerIsCorrect = correct;
     m->userAnswer = selectedAnswer;
     m->missionDone = true;

@@ -179,22 +179,35 @@ TEST_F(MissionManagerTest, ARepeatedRegistrationKeepsOnePackAndTheMissionCanBeCo
 }
 
 // A confirmation counts only an answer chosen in this mission: with none chosen, or only one
-// chosen in the mission before, it answers nothing.
-TEST_F(MissionManagerTest, ConfirmingWithNoAnswerChosenInThisMissionAnswersNothing) {
+// chosen in the mission before, it is a wrong answer (-1), the mission is done and the
+// play-through goes on to the final state.
+TEST_F(MissionManagerTest, ConfirmingWithNoAnswerChosenInThisMissionIsAWrongAnswer) {
+    manager->SelectAnswer(missions[1]->correctAnswer);
+    manager->StartMission();
+    manager->SetLastMissionButton(button("first"));
     manager->ConfirmAnswer();
-    EXPECT_FALSE(missions[1]->missionDone);
-    EXPECT_TRUE(log.contains("ConfirmAnswer: no answer is chosen yet"));
-    answer(missions[1]->correctAnswer, button("first"));
-    EXPECT_TRUE(missions[1]->userAnswerIsCorrect);
+    EXPECT_TRUE(missions[1]->missionDone);
+    EXPECT_FALSE(missions[1]->userAnswerIsCorrect);
+    EXPECT_EQ(missions[1]->userAnswer, -1);
+    EXPECT_TRUE(log.contains("ConfirmAnswer: no answer is chosen; it counts as a wrong answer"));
     // Scripts see the answer and the rank in the log.
-    EXPECT_TRUE(log.contains("answered " + std::to_string(missions[1]->correctAnswer) + ": right"));
+    EXPECT_TRUE(log.contains("answered -1: wrong"));
     EXPECT_TRUE(log.contains("rank: "));
+
     manager->NextMission();
     manager->StartMission();
-    manager->ConfirmAnswer();
-    EXPECT_FALSE(missions[0]->missionDone);
     answer(missions[0]->correctAnswer, button("second"));
-    EXPECT_TRUE(missions[0]->missionDone);
+    EXPECT_TRUE(missions[0]->userAnswerIsCorrect);
+    EXPECT_TRUE(log.contains("answered " + std::to_string(missions[0]->correctAnswer) + ": right"));
+
+    manager->NextMission();
+    manager->StartMission();
+    manager->SetLastMissionButton(button("third"));
+    manager->ConfirmAnswer();
+    EXPECT_EQ(missions[4]->userAnswer, -1);
+    manager->NextMission();
+    EXPECT_EQ(global->actualState, manager->finalAppState);
+    EXPECT_FALSE(log.containsError("has no following mission"));
 }
 
 TEST_F(MissionManagerTest, ConfirmAnswerColoursTheButtonSetsTheDebriefAndPlaysTheSpeech) {
