@@ -1,5 +1,6 @@
 #include "missions/JSONMissionParamListWraper.h"
 
+#include "engine/content/JsonText.h"
 #include "engine/content/Registry.h"
 #include "framework/variables/DenumVariable.h"
 
@@ -66,11 +67,13 @@ std::string JSONMissionParamListWraper::ToJson() const {
 
 std::optional<JSONMissionParamListWraper::Parsed>
 JSONMissionParamListWraper::CreateFromJson(std::string_view text, std::string& error) {
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = "not JSON";
+    engine::content::JsonTextError bad;
+    std::optional<nlohmann::json> read = engine::content::parseJsonText(text, bad);
+    if (!read) {
+        error = "not JSON: " + bad.text();
         return std::nullopt;
     }
+    const nlohmann::json& root = *read;
     if (!root.is_object()) {
         error = "expected an object with \"data\"";
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include "engine/ar/TargetRating.h"
 #include "engine/ar/TargetSheet.h"
 #include "engine/ar/vision/TargetModel.h"
+#include "engine/content/JsonText.h"
 #include "engine/content/Pack.h"
 #include "engine/content/PackFiles.h"
 #include "engine/content/Suggest.h"
@@ -56,8 +57,9 @@ bool packManifests(const PackFiles& files, std::vector<std::string>& out, std::s
         error = "project.json: " + error;
         return false;
     }
-    json project = json::parse(text, nullptr, false);
-    if (project.is_discarded() || !project.is_object()) {
+    content::JsonTextError bad;
+    json project = content::parseJsonText(text, bad).value_or(json());
+    if (!project.is_object()) {
         error = "project.json: not a JSON object (roomquest check tells more)";
         return false;
     }
@@ -105,9 +107,9 @@ bool pictureJobs(const PackFiles& files, const std::string& manifest, std::vecto
         error = manifest + ": " + error;
         return false;
     }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("targets") ||
-        !doc["targets"].is_array()) {
+    content::JsonTextError bad;
+    json doc = content::parseJsonText(text, bad).value_or(json());
+    if (!doc.is_object() || !doc.contains("targets") || !doc["targets"].is_array()) {
         error = manifest + ": /targets: expected an array of image targets";
         return false;
     }

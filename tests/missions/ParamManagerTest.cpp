@@ -209,7 +209,8 @@ TEST_F(ParamManagerTest, LoadLeavesOutEntriesThatNoLongerMatchTheAuthoredListsAn
         log.containsError("Facile_randomMissionList entry 2 (Mission_CircleHop): roomId 77"));
     EXPECT_TRUE(log.containsError("Facile_randomMissionList entry 3: missionId -1"));
     EXPECT_TRUE(log.containsError("Facile_randomMissionList/data/4: expected an object"));
-    EXPECT_TRUE(log.containsError("Facile_orderedMissionList cannot be read (not JSON)"));
+    EXPECT_TRUE(log.containsError(
+        "Facile_orderedMissionList cannot be read (not JSON: parse error at line 1"));
     // The validity is checked again after the load message.
     EXPECT_EQ(paramValidity->Value(), -1);
     EXPECT_EQ(infoMessage->Value(), kRandomError);

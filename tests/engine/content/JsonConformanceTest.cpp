@@ -89,6 +89,11 @@ const std::vector<Case>& cases() {
         {"invalid UTF-8", "[\"\xFF\"]", false},
         {"overlong UTF-8", "[\"\xC0\xAF\"]", false},
         {"unclosed text", "[\"abc]", false},
+        // NUL bytes: the whole text is read.
+        {"a NUL after a value", std::string("123\0", 4), false},
+        {"a NUL between two values", std::string("[1]\0[2]", 7), false},
+        {"a NUL inside an array", std::string("[1,\0 2]", 7), false},
+        {"a NUL inside a text", std::string("[\"a\0b\"]", 7), false},
     };
     return table;
 }
@@ -106,6 +111,14 @@ bool mentions(const std::vector<LoadError>& errors, const std::string& fault) {
         if (e.message == fault)
             return true;
     return false;
+}
+
+TEST(JsonConformance, ANulByteIsAnErrorAtItsLineAndColumn) {
+    EXPECT_EQ(jsonFault(std::string("[1,\n 2]\0", 8)).rfind("parse error at line 2, column 4: ", 0),
+              0u);
+    // An error before the NUL is the one told.
+    EXPECT_EQ(jsonFault(std::string("[1,]\0", 5)).rfind("parse error at line 1, column 4: ", 0),
+              0u);
 }
 
 TEST(JsonConformance, EveryReaderAcceptsAndRefusesTheSameTexts) {
