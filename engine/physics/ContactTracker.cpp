@@ -6,10 +6,25 @@
 
 namespace engine {
 
+ContactTracker::Key ContactTracker::key(const Collider2D* a, const Collider2D* b) {
+    const int i = a->instanceId(), j = b->instanceId();
+    return i < j ? Key{i, j} : Key{j, i};
+}
+
+ContactTracker::PairState& ContactTracker::pair(Collider2D* a, Collider2D* b) {
+    PairState& st = pairs_[key(a, b)];
+    if (!st.first) {
+        const bool aFirst = a->instanceId() < b->instanceId();
+        st.first = aFirst ? a : b;
+        st.second = aFirst ? b : a;
+    }
+    return st;
+}
+
 ContactTracker::Notice* ContactTracker::begin(Collider2D* a, Collider2D* b, bool trigger) {
     if (!a || !b || a == b)
         return nullptr;
-    PairState& st = pairs_[key(a, b)];
+    PairState& st = pair(a, b);
     bool wasRebuilt = st.rebuilt && st.count == 0;
     st.trigger = trigger;
     if (++st.count != 1 || wasRebuilt) {
@@ -25,6 +40,8 @@ ContactTracker::Notice* ContactTracker::begin(Collider2D* a, Collider2D* b, bool
 }
 
 void ContactTracker::end(Collider2D* a, Collider2D* b) {
+    if (!a || !b)
+        return;
     auto it = pairs_.find(key(a, b));
     if (it == pairs_.end() || it->second.count == 0)
         return;
@@ -39,7 +56,7 @@ void ContactTracker::end(Collider2D* a, Collider2D* b) {
 
 void ContactTracker::forget(Collider2D* c, bool leaving) {
     for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.first == c || it->first.second == c) {
+        if (it->second.first == c || it->second.second == c) {
             if (leaving) {
                 it = pairs_.erase(it);
                 continue;
@@ -56,8 +73,8 @@ void ContactTracker::closeRebuilt() {
         if (it->second.rebuilt && it->second.count == 0) {
             Notice& n = notices_.emplace_back();
             n.trigger = it->second.trigger;
-            n.a = it->first.first;
-            n.b = it->first.second;
+            n.a = it->second.first;
+            n.b = it->second.second;
             it = pairs_.erase(it);
         } else {
             it->second.rebuilt = false;

@@ -44,12 +44,18 @@ public:
 
 private:
     struct PairState {
+        Collider2D* first = nullptr; // the side made first
+        Collider2D* second = nullptr;
         int count = 0;
         bool trigger = false;
         bool rebuilt = false; // a side was rebuilt: its contacts may begin again unseen
     };
-    using Key = std::pair<Collider2D*, Collider2D*>;
-    static Key key(Collider2D* a, Collider2D* b) { return a < b ? Key{a, b} : Key{b, a}; }
+    // A pair by its sides' instance ids, the lower first: the pairs are walked in the
+    // order their colliders were made, the same in every run (never in the order of
+    // their addresses).
+    using Key = std::pair<int, int>;
+    static Key key(const Collider2D* a, const Collider2D* b);
+    PairState& pair(Collider2D* a, Collider2D* b);
     static void tell(const Notice& n);
 
     std::map<Key, PairState> pairs_;

@@ -500,6 +500,36 @@ TEST_F(Physics, ADestroyedSideTellsNobodyAndNothingDangles) {
     EXPECT_EQ(physics.bodyCount(), 0u);
 }
 
+// The pairs a rebuilt collider leaves are ended in the order their colliders were made,
+// whatever their addresses: colliders freed just before hand their places back in the
+// reverse order, so the zones below lie at falling addresses.
+TEST_F(Physics, PairsEndedByARebuildAreToldInTheOrderTheirCollidersWereMade) {
+    std::vector<SceneObject*> freed;
+    for (int i = 0; i < 6; ++i)
+        freed.push_back(box("freed", {100, 0}));
+    for (SceneObject* o : freed)
+        world.destroyImmediate(o);
+    Journal j;
+    SceneObject* hub = box("hub", {0, 0}, {4, 4});
+    hub->addComponent<Rigidbody2D>()->setGravityScale(0);
+    hub->addComponent<ContactRecorder>(j);
+    Journal expected;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "zone" + std::to_string(i);
+        box(name, {-1.5f + 0.6f * static_cast<float>(i), 0}, {0.5f, 0.5f})
+            ->getComponent<BoxCollider2D>()
+            ->setIsTrigger(true);
+        expected.push_back("hub:trigger-exit:" + name);
+    }
+    frames(2);
+    ASSERT_EQ(j.size(), 6u);
+    j.clear();
+    // A new shape away from every zone: each pair ends in the step after the rebuild.
+    hub->getComponent<BoxCollider2D>()->setOffset({50, 0});
+    frames(2);
+    EXPECT_EQ(j, expected);
+}
+
 TEST_F(Physics, SettingsAssetNamesLayersAndRulesOutPairs) {
     auto* s = world.assets().create<Physics2DSettings>("physics");
     s->gravity = {0, -1};
