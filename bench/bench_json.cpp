@@ -4,8 +4,8 @@
 
 #include "engine/content/JsonNode.h"
 #include "engine/content/Pack.h"
-#include "engine/content/Script.h"
 #include "engine/scene/World.h"
+#include "frontend/Script.h"
 
 #include <benchmark/benchmark.h>
 
