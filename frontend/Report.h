@@ -2,13 +2,13 @@
 // How the commands print a pack's problems: "place: problem" lines, each placed relative
 // to the pack's folder, then a count.
 
+#include "engine/content/Pack.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace engine::content {
-
-struct LoadError;
 
 // "3 errors", "1 warning".
 std::string counted(size_t n, const char* one, const char* many);

@@ -138,16 +138,17 @@ int Session::finish() {
     if (world.device().quitRequested())
         world.log().info("roomquest: the app quit");
     const size_t errors = errorLines_->count;
-    world.log().info("roomquest: the run ends after " + std::to_string(world.time().frameCount()) +
-                     " frames" +
-                     (errors ? ", " + counted(errors, "error line", "error lines") : std::string()));
+    world.log().info(
+        "roomquest: the run ends after " + std::to_string(world.time().frameCount()) + " frames" +
+        (errors ? ", " + counted(errors, "error line", "error lines") : std::string()));
     world.shutdown();
     world.log().removeSink(sink_.get());
     world.log().removeSink(errorLines_.get());
     args->out->flush();
     if (errors > 0 && setup_.failOnErrorLines) {
         const bool keepGoing = args->has("--keep-going");
-        *args->err << "roomquest " << args->command << ": " << counted(errors, "error line", "error lines")
+        *args->err << "roomquest " << args->command << ": "
+                   << counted(errors, "error line", "error lines")
                    << (keepGoing ? " (--keep-going: exit status 0)" : "") << "\n";
         if (!keepGoing && status_ == 0)
             status_ = 1;

@@ -93,8 +93,8 @@ public:
     World& world;
     // The scripted device (everything set by hand); null where the device is a machine's.
     ScriptedDevice* device = nullptr;
-    std::string pack;                      // the pack's folder as given
-    const CommandArgs* args = nullptr;     // null in tests
+    std::string pack;                              // the pack's folder as given
+    const CommandArgs* args = nullptr;             // null in tests
     std::vector<std::function<void()>> nextFrame;  // run once, before the next frame
     std::vector<std::function<void()>> everyFrame; // run before every frame
     // The pending next-frame actions, then the every-frame ones (frame() calls it).

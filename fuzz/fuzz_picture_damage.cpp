@@ -144,8 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int w = 8 + int(plan.next16() % 320), h = 8 + int(plan.next16() % 320);
     int quality = 10 + int(plan.next() % 90);
     unsigned kind = plan.next();
-    std::vector<std::uint8_t> jpeg =
-        encodeJpeg(w, h, quality, kind & 1, kind & 2, plan.next16());
+    std::vector<std::uint8_t> jpeg = encodeJpeg(w, h, quality, kind & 1, kind & 2, plan.next16());
     damage(jpeg, plan);
     decodeAndJudge(jpeg.data(), jpeg.size(), layout);
     return 0;

@@ -9,8 +9,8 @@
 // would hang: libFuzzer's timeout reports it.
 
 #include "engine/ar/TargetPicture.h"
-#include "fuzz/FuzzFolder.h"
 #include "frontend/CommandLine.h"
+#include "fuzz/FuzzFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -151,10 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto before = snapshot(root);
     std::ostringstream out, err;
-    engine::content::runCommandLine({"targets", pack.string(), "--generate", "--size", "480"},
-                             out, err);
-    engine::content::runCommandLine({"targets", pack.string(), "-o", sheet.string()}, out,
-                             err);
+    engine::content::runCommandLine({"targets", pack.string(), "--generate", "--size", "480"}, out,
+                                    err);
+    engine::content::runCommandLine({"targets", pack.string(), "-o", sheet.string()}, out, err);
     const auto after = snapshot(root);
 
     auto isPicture = [&](const fs::path& p) {
@@ -176,8 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (before.count(path))
             continue;
         bool drawn = isPicture(path) && now.type == fs::file_type::regular;
-        bool folderOfPicture = now.type == fs::file_type::directory &&
-                               path.native().rfind(pack.native(), 0) == 0;
+        bool folderOfPicture =
+            now.type == fs::file_type::directory && path.native().rfind(pack.native(), 0) == 0;
         bool newSheet = path == sheet && now.type == fs::file_type::regular;
         if (!drawn && !folderOfPicture && !newSheet)
             __builtin_trap(); // a stray file: a temporary left, or a write outside the pack

@@ -165,8 +165,9 @@ bool writeTargetSheet(const std::vector<SheetTarget>& targets, const Paper& pape
         return false;
     Surface surface(cairo_pdf_surface_create_for_stream(
                         [](void* closure, const unsigned char* data, unsigned int length) {
-                            return static_cast<cairo_status_t>(
-                                AtomicFileWrite::appendCallback(closure, data, length));
+                            return static_cast<AtomicFileWrite*>(closure)->write(data, length)
+                                       ? CAIRO_STATUS_SUCCESS
+                                       : CAIRO_STATUS_WRITE_ERROR;
                         },
                         &file, paper.width, paper.height),
                     cairo_surface_destroy);

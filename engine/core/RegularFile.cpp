@@ -187,11 +187,6 @@ bool AtomicFileWrite::write(const void* data, size_t size) {
     return true;
 }
 
-int AtomicFileWrite::appendCallback(void* closure, const unsigned char* data, unsigned int length) {
-    // cairo's CAIRO_STATUS_WRITE_ERROR is 11; this header does not include cairo.
-    return static_cast<AtomicFileWrite*>(closure)->write(data, length) ? 0 : 11;
-}
-
 bool AtomicFileWrite::flush(std::string& error) {
     if (fd_ < 0) {
         if (temporary_.empty()) {

@@ -51,10 +51,6 @@ public:
     const std::filesystem::path& temporary() const { return temporary_; }
     const std::string& warning() const { return warning_; }
 
-    // For libraries that write through a callback (cairo's streams): `closure` is the
-    // AtomicFileWrite. Returns 0 on success, as cairo's CAIRO_STATUS_SUCCESS.
-    static int appendCallback(void* closure, const unsigned char* data, unsigned int length);
-
 private:
     void abandon();
 

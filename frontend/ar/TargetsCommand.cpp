@@ -135,12 +135,14 @@ bool pictureJobs(const PackFiles& files, const std::string& manifest, std::vecto
         // The picture is replaced, never written through a link; what is not a file
         // (a FIFO, a folder) is the user's to mend and is never opened.
         std::error_code ec;
-        if (file && fs::is_symlink(files.root() / relative, ec))
-            why = "is a symbolic link; a drawn picture replaces only a regular file";
-        else if (file && regularFileAt(*file, why) == FileRead::NotRegular)
-            why += "; it is left as it is";
-        else
-            why.clear();
+        if (file) {
+            if (fs::is_symlink(files.root() / relative, ec))
+                why = "is a symbolic link; a drawn picture replaces only a regular file";
+            else if (regularFileAt(*file, why) == FileRead::NotRegular)
+                why += "; it is left as it is";
+            else
+                why.clear();
+        }
         if (!file || !why.empty()) {
             error = cat(at, "/image: '", image, "': ", why);
             return false;

@@ -1,8 +1,8 @@
 // The session every front end plays a pack through: `run`'s and the player's setups
 // differ only in clock, device and when the play ends.
 
-#include "frontend/CommandLine.h"
 #include "frontend/Session.h"
+#include "frontend/CommandLine.h"
 #include "tests/engine/content/PackFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +36,14 @@ TEST(Session, RunAndPlayReportABadScriptAndThePacksErrorsAlike) {
     test::PackFolder pack;
     pack.write("project.json",
                R"({"scenes": [{"name": "Only", "buildIndex": 0, "files": "scenes"}]})");
-    pack.write("scenes/a.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+    pack.write("scenes/a.json",
+               R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
     pack.write("script.json", R"([{"at": 1, "do": "jump"}])");
     for (const std::string command : {"run", "play"}) {
         SCOPED_TRACE(command);
         Streams s;
-        const CommandArgs args = s.args(command, pack.path(), {{"--script", pack.path() + "/script.json"}});
+        const CommandArgs args =
+            s.args(command, pack.path(), {{"--script", pack.path() + "/script.json"}});
         Session session(args, command == "run" ? Session::Setup{} : playerSetup());
         EXPECT_FALSE(session.start());
         EXPECT_EQ(session.status(), 1);
@@ -49,7 +51,8 @@ TEST(Session, RunAndPlayReportABadScriptAndThePacksErrorsAlike) {
         EXPECT_EQ(s.out.str(), ""); // nothing ran
         EXPECT_NE(s.err.str().find("script.json: /0/do: unknown step 'jump'"), std::string::npos)
             << s.err.str();
-        EXPECT_NE(s.err.str().find("scenes/a.json: /objects/0/components/0/type"), std::string::npos)
+        EXPECT_NE(s.err.str().find("scenes/a.json: /objects/0/components/0/type"),
+                  std::string::npos)
             << s.err.str();
         EXPECT_NE(s.err.str().find("2 errors"), std::string::npos) << s.err.str();
     }

@@ -399,7 +399,8 @@ TEST_F(TargetsCommand, GenerateWritesNothingOutsideThePack) {
                  {"name": "b_start", "image": "../../outside.png", "width": 0.2})");
     auto r = roomquest({"targets", pack.path(), "--generate"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("ImageTargets/set.json: /targets/1/image: '../../outside.png'"),
+    EXPECT_NE(r.err.find("ImageTargets/set.json: /targets/1/image: '../../outside.png': path "
+                         "'ImageTargets/../../outside.png' leaves the pack"),
               std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(pack.path() + "/ImageTargets/set/a.png")) << "nothing half done";
