@@ -16,6 +16,8 @@
 #include "engine/ar/vision/VisionPipeline.h"
 #include "tests/support/VisionCases.h"
 
+#include "bench/TableMain.h"
+
 #include <benchmark/benchmark.h>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core.hpp>
@@ -283,15 +285,5 @@ void printRecognition() {
 } // namespace
 
 int main(int argc, char** argv) {
-    cv::setNumThreads(1);
-    // --no-table: the timings only.
-    auto end = std::remove(argv + 1, argv + argc, std::string_view("--no-table"));
-    bool table = end == argv + argc;
-    argc = int(end - argv);
-    if (table)
-        printRecognition();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::tableThenTimings(argc, argv, printRecognition);
 }
