@@ -22,9 +22,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string_view>
 
@@ -83,7 +83,8 @@ const std::vector<Condition>& conditions() {
 }
 
 struct Row {
-    int shown = 0, within3 = 0, first = 0, falseTargets = 0, framesToFirst = 0, frames = 0;
+    int shown = 0, within3 = 0, first = 0, falseTargets = 0, frames = 0;
+    int framesToFirst = 0, found = 0; // over the samples where something was found
     double seconds = 0;
 };
 
@@ -125,8 +126,8 @@ Row run(const Condition& c, int samples) {
         for (int k = 0; k < c.prints; ++k) {
             double side = c.minSide * std::pow(c.maxSide / c.minSide, (rng() % 1000) / 999.0);
             int target = int((s * 3 + k * 11) % d.prints.size());
-            auto shot = d.frames.randomShot(rng(), c.width, c.height, target, side, c.minTilt,
-                                            c.maxTilt);
+            auto shot =
+                d.frames.randomShot(rng(), c.width, c.height, target, side, c.minTilt, c.maxTilt);
             if (c.prints == 2) { // side by side
                 shot.cx = k == 0 ? 0.27 : 0.73;
                 shot.cy = 0.5;
@@ -155,6 +156,7 @@ Row run(const Condition& c, int samples) {
         row.shown += int(shots.size());
         row.within3 += int(std::count(found.begin(), found.end(), 1));
         row.framesToFirst += firstAt < 0 ? 0 : firstAt;
+        row.found += firstAt > 0;
     }
     return row;
 }
@@ -179,10 +181,15 @@ const Walk& walk(int width, int height) {
         double side = (100 + 150 * u(rng)) * width / 1280;
         double tilt = 10 + 40 * u(rng), axis = 360 * u(rng);
         for (int i = 0; i < 110; ++i) {
-            double cx = i < 20 ? -0.2 + 0.7 * i / 20 : i < 90 ? 0.5 + 0.03 * std::sin(i * 0.2)
-                                                            : 0.5 + 0.7 * (i - 90) / 20;
-            test::Shot s{.target = target, .side = side, .tilt = tilt, .axis = axis,
-                         .turn = 5 * std::sin(i * 0.1), .cx = cx,
+            double cx = i < 20   ? -0.2 + 0.7 * i / 20
+                        : i < 90 ? 0.5 + 0.03 * std::sin(i * 0.2)
+                                 : 0.5 + 0.7 * (i - 90) / 20;
+            test::Shot s{.target = target,
+                         .side = side,
+                         .tilt = tilt,
+                         .axis = axis,
+                         .turn = 5 * std::sin(i * 0.1),
+                         .cx = cx,
                          .cy = 0.5 + 0.02 * std::cos(i * 0.15),
                          .covered = i >= 60 && i < 75 ? 0.4 : 0};
             test::Look look{.motionBlur = i < 20 || i >= 90 ? 6.0 : 1.0, .decoys = 1};
@@ -257,8 +264,7 @@ void printTable() {
         std::printf("  %-20s %5d/%-5d %6.1f%% %7.1f%% %6d %8.2f %7.2f\n", c.name, r.within3,
                     r.shown, r.shown ? 100.0 * r.within3 / r.shown : 100.0,
                     r.shown ? 100.0 * r.first / r.shown : 100.0, r.falseTargets,
-                    r.within3 ? double(r.framesToFirst) / (r.shown ? kSamples : 1) : 0.0,
-                    1000 * r.seconds / r.frames);
+                    r.found ? double(r.framesToFirst) / r.found : 0.0, 1000 * r.seconds / r.frames);
     }
     printWalk(d.models);
     std::printf("\n");

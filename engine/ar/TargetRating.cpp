@@ -128,6 +128,9 @@ std::vector<TargetRating> rateTargets(const std::vector<RatedImage>& images,
                                            : cat("'", r.file, "' cannot be read as an image");
             continue;
         }
+        // Rated on the working image's own points (the small sizes' repeat them).
+        model.points.resize(model.primaryPoints);
+        model.descriptors.resize(model.primaryPoints * vision::kDescriptorBytes);
         r.keypoints = static_cast<int>(model.size());
         r.coverage = coverage(model, limits.grid);
         r.weak = r.keypoints < limits.minKeypoints || r.coverage < limits.minCoverage;

@@ -28,9 +28,10 @@ FrameImage toFrame(const cv::Mat& m) {
     return f;
 }
 
-const char* kWords[] = {"Sortie", "EXIT", "Salle", "Réunion", "Planning", "lundi",  "08:30",
-                        "Attention", "Danger", "Merci", "Café",  "Accès",   "Badge", "Étage 3",
-                        "Consignes", "Incendie", "Open", "Space", "Wi-Fi",  "Menu du jour"};
+const char* kWords[] = {"Sortie",   "EXIT",  "Salle",     "Réunion", "Planning",
+                        "lundi",    "08:30", "Attention", "Danger",  "Merci",
+                        "Café",     "Accès", "Badge",     "Étage 3", "Consignes",
+                        "Incendie", "Open",  "Space",     "Wi-Fi",   "Menu du jour"};
 
 // A room: a light gradient, furniture-like blocks, posters of printed text, decoys.
 cv::Mat room(int w, int h, const Look& look, const std::vector<cv::Mat>& decoys,
@@ -54,11 +55,12 @@ cv::Mat room(int w, int h, const Look& look, const std::vector<cv::Mat>& decoys,
     }
     if (look.text)
         for (int poster = 0; poster < 3; ++poster) {
-            cv::Rect r(int(u(rng) * w * 0.7), int(u(rng) * h * 0.7), int(w * (0.15 + 0.15 * u(rng))),
-                       int(h * (0.2 + 0.2 * u(rng))));
+            cv::Rect r(int(u(rng) * w * 0.7), int(u(rng) * h * 0.7),
+                       int(w * (0.15 + 0.15 * u(rng))), int(h * (0.2 + 0.2 * u(rng))));
             r &= cv::Rect(0, 0, w, h);
             cv::rectangle(m, r, cv::Scalar(235, 235, 235), -1);
-            for (int y = r.y + 14 * scale; y < r.y + r.height - 4; y += int((10 + 14 * u(rng)) * scale)) {
+            for (int y = r.y + 14 * scale; y < r.y + r.height - 4;
+                 y += int((10 + 14 * u(rng)) * scale)) {
                 std::string line;
                 for (int k = 0; k < 3; ++k)
                     line += std::string(kWords[rng() % std::size(kWords)]) + " ";
@@ -73,7 +75,8 @@ cv::Mat room(int w, int h, const Look& look, const std::vector<cv::Mat>& decoys,
         cv::Mat small;
         cv::resize(pic, small, cv::Size(int(side), int(side * pic.rows / pic.cols)), 0, 0,
                    cv::INTER_AREA);
-        int x = int(u(rng) * std::max(1, w - small.cols)), y = int(u(rng) * std::max(1, h - small.rows));
+        int x = int(u(rng) * std::max(1, w - small.cols)),
+            y = int(u(rng) * std::max(1, h - small.rows));
         cv::Rect r = cv::Rect(x, y, small.cols, small.rows) & cv::Rect(0, 0, w, h);
         small(cv::Rect(0, 0, r.width, r.height)).copyTo(m(r));
     }
@@ -113,8 +116,11 @@ Shot PlayerFrames::randomShot(uint32_t seed, int width, int height, int target, 
                               double minTilt, double maxTilt) const {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0, 1);
-    Shot s{.target = target, .side = side, .tilt = minTilt + (maxTilt - minTilt) * u(rng),
-           .axis = 360 * u(rng), .turn = -30 + 60 * u(rng)};
+    Shot s{.target = target,
+           .side = side,
+           .tilt = minTilt + (maxTilt - minTilt) * u(rng),
+           .axis = 360 * u(rng),
+           .turn = -30 + 60 * u(rng)};
     Quad q = corners(width, height, s);
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
     for (auto& p : q) {
@@ -137,10 +143,8 @@ SyntheticFrame PlayerFrames::make(int width, int height, const std::vector<Shot>
     for (const Shot& s : shots) {
         const cv::Mat& pic = prints_[size_t(s.target)];
         Quad q = corners(width, height, s);
-        cv::Point2f from[4] = {{0, 0},
-                               {float(pic.cols), 0},
-                               {float(pic.cols), float(pic.rows)},
-                               {0, float(pic.rows)}};
+        cv::Point2f from[4] = {
+            {0, 0}, {float(pic.cols), 0}, {float(pic.cols), float(pic.rows)}, {0, float(pic.rows)}};
         cv::Point2f to[4];
         for (int i = 0; i < 4; ++i)
             to[i] = {q[size_t(i)][0], q[size_t(i)][1]};

@@ -20,13 +20,13 @@ namespace test {
 
 struct Shot {
     int target = 0;
-    double side = 160;   // pixels: the square root of the print's area in the frame
-    double tilt = 0;     // degrees out of the frame's plane
-    double axis = 0;     // degrees: the direction it leans
-    double turn = 0;     // degrees in the plane
-    double cx = 0.5;     // centre, as shares of the frame
+    double side = 160; // pixels: the square root of the print's area in the frame
+    double tilt = 0;   // degrees out of the frame's plane
+    double axis = 0;   // degrees: the direction it leans
+    double turn = 0;   // degrees in the plane
+    double cx = 0.5;   // centre, as shares of the frame
     double cy = 0.5;
-    double covered = 0;  // share of the print's width a hand covers, from one side
+    double covered = 0; // share of the print's width a hand covers, from one side
 };
 
 struct Look {

@@ -71,9 +71,9 @@ void CameraTrackingSource::syncTargets(TrackingSink& sink) {
                 d.model.name = t->name;
                 log.error(cat("AR camera: target '", t->name, "': ", error,
                               "; the camera will not find it"));
-            } else if (d.model.size() < kWeakTargetFeatures) {
+            } else if (d.model.primaryPoints < kWeakTargetFeatures) {
                 log.warning(cat("AR camera: target '", t->name, "' (", t->image, ") has only ",
-                                d.model.size(), " features; the camera will hardly find it ",
+                                d.model.primaryPoints, " features; the camera will hardly find it ",
                                 "(a picture with more texture and contrast prints better)"));
             }
         }

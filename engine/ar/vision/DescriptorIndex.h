@@ -16,6 +16,7 @@ namespace engine::ar::vision {
 
 class DescriptorIndex {
 public:
+    // For an index of up to 32k rows; a larger one takes longer keys and more tables.
     struct Settings {
         int tables = 12;
         int keyBits = 11;
@@ -32,8 +33,27 @@ public:
         int bestDistance = 256, secondDistance = 256;
     };
     // The two nearest rows found for a 32-byte descriptor, the second one of another
-    // group than the best when `group` (a group per row) is given.
-    Neighbours nearest(const uint8_t* descriptor, const std::vector<int>* group = nullptr) const;
+    // group than the best when `group` (a group per row) is given. The distances are
+    // counted with the machine's population-count instruction where it has one;
+    // `portable` counts them without it (the same answer, for the tests).
+    Neighbours nearest(const uint8_t* descriptor, const std::vector<int>* group = nullptr,
+                       bool portable = false) const;
+    // Whether this machine's instruction is used.
+    static bool usesPopcountInstruction();
+
+    // One query's walk, for the counting code.
+    static constexpr int kMaxTables = 32;
+    struct Scan {
+        const uint64_t* query = nullptr;
+        const uint64_t* data = nullptr;
+        const int* group = nullptr;
+        uint32_t* seen = nullptr;
+        uint32_t stamp = 0;
+        int tables = 0;
+        uint32_t keys[kMaxTables] = {};
+        const uint32_t* starts[kMaxTables] = {};
+        const uint32_t* members[kMaxTables] = {};
+    };
 
 private:
     Settings settings_;
@@ -46,6 +66,8 @@ private:
     mutable uint32_t stamp_ = 0;
 
     uint32_t key(int table, const uint64_t* words) const;
+    void chooseBits(size_t rows);
+    int keyBits_ = 0, tables_ = 0; // of the index built
 };
 
 } // namespace engine::ar::vision

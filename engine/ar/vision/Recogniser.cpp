@@ -22,11 +22,48 @@ struct Recogniser::Impl {
 
 Recogniser::Recogniser(RecogniserSettings settings) : impl_(std::make_unique<Impl>()) {
     impl_->settings = settings;
-    // Three pyramid levels in the frame: the targets' own pyramids cover prints seen
-    // smaller than their working size.
-    impl_->orb =
-        cv::ORB::create(settings.frameFeatures, 1.2f, 3, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 20);
+    // Five pyramid levels in the frame, from its own resolution: the targets' own
+    // pyramids and small descriptions cover prints seen smaller than their working size.
+    impl_->orb = cv::ORB::create(settings.frameFeatures, 1.2f, 5, 19, 0, 2, cv::ORB::HARRIS_SCORE,
+                                 31, settings.cornerThreshold);
 }
+
+namespace {
+
+// The strongest keypoints, at most `budget`, spread over a grid of `cell`-pixel cells:
+// each cell keeps its strongest few first, so that a small print in a busy room keeps
+// its share of features.
+void spreadOverGrid(std::vector<cv::KeyPoint>& keys, cv::Size size, size_t budget, int cell) {
+    if (keys.size() <= budget)
+        return;
+    int cols = (size.width + cell - 1) / cell, rows = (size.height + cell - 1) / cell;
+    std::vector<int> count(size_t(cols) * size_t(rows), 0);
+    std::stable_sort(keys.begin(), keys.end(), [](const cv::KeyPoint& a, const cv::KeyPoint& b) {
+        return a.response > b.response;
+    });
+    size_t cells = 0;
+    for (auto& k : keys) {
+        int c = std::clamp(int(k.pt.x) / cell, 0, cols - 1) +
+                cols * std::clamp(int(k.pt.y) / cell, 0, rows - 1);
+        cells += count[size_t(c)]++ == 0;
+    }
+    int quota = int((budget + cells - 1) / cells);
+    std::fill(count.begin(), count.end(), 0);
+    std::vector<cv::KeyPoint> kept, rest;
+    kept.reserve(budget);
+    for (auto& k : keys) {
+        int c = std::clamp(int(k.pt.x) / cell, 0, cols - 1) +
+                cols * std::clamp(int(k.pt.y) / cell, 0, rows - 1);
+        (count[size_t(c)]++ < quota ? kept : rest).push_back(k);
+    }
+    for (size_t i = 0; kept.size() < budget && i < rest.size(); ++i)
+        kept.push_back(rest[i]);
+    if (kept.size() > budget)
+        kept.resize(budget);
+    keys = std::move(kept);
+}
+
+} // namespace
 
 Recogniser::~Recogniser() = default;
 
@@ -76,7 +113,14 @@ std::vector<Detection> Recogniser::detect(const cv::Mat& grey, const std::vector
     }
     std::vector<cv::KeyPoint> keys;
     cv::Mat desc;
-    m.orb->detectAndCompute(grey, mask, keys, desc);
+    // The budget grows with the frame's area: the same density of features whatever the
+    // camera's resolution.
+    double area = double(grey.cols) * grey.rows / (640.0 * 480.0);
+    size_t budget = size_t(m.settings.frameFeatures * std::clamp(area, 0.25, 4.0));
+    m.orb->setMaxFeatures(int(budget * 3));
+    m.orb->detect(grey, keys, mask);
+    spreadOverGrid(keys, grey.size(), budget, m.settings.gridCell);
+    m.orb->compute(grey, keys, desc);
     if (keys.size() < size_t(m.settings.minInliers))
         return found;
     // Matches grouped by target. The ratio test compares the nearest row with the

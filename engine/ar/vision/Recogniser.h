@@ -27,7 +27,9 @@ struct Detection {
 };
 
 struct RecogniserSettings {
-    int frameFeatures = 700;
+    int frameFeatures = 700; // in a 640 x 480 frame; more in a larger one
+    int gridCell = 40;       // pixels: the cells the features are spread over
+    int cornerThreshold = 12;
     int minInliers = 15;
     float ratio = 0.8f;     // nearest over second nearest, when both are found
     int maxDistance = 64;   // of 256 bits

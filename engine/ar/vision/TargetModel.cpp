@@ -16,6 +16,31 @@ namespace {
 
 constexpr int kWorkingSize = kTargetWorkingSize;
 constexpr int kTargetFeatures = 500;
+// The smaller sizes (longer side, pixels) a target is described at as well, and the
+// features at each.
+constexpr int kSmallWorkingSizes[] = {120, 84};
+constexpr int kSmallFeatures = 120;
+
+// ORB keypoints and descriptors of `work`, its points taken `toWorking` times into the
+// working image's pixels and appended to `m`. The picture is framed by a border of its
+// own mean grey first, so that points near its edges are described too (a print is
+// seen against whatever is behind it).
+void appendFeatures(const cv::Mat& work, double toWorking, cv::ORB& orb, TargetModel& m) {
+    constexpr int kBorder = 16;
+    cv::Mat framed;
+    cv::copyMakeBorder(work, framed, kBorder, kBorder, kBorder, kBorder, cv::BORDER_CONSTANT,
+                       cv::mean(work));
+    std::vector<cv::KeyPoint> keys;
+    cv::Mat desc;
+    orb.detectAndCompute(framed, cv::noArray(), keys, desc);
+    for (int i = 0; i < int(keys.size()); ++i) {
+        float x = keys[size_t(i)].pt.x - kBorder, y = keys[size_t(i)].pt.y - kBorder;
+        if (x < 0 || y < 0 || x >= work.cols || y >= work.rows)
+            continue;
+        m.points.push_back({float(x * toWorking), float(y * toWorking)});
+        m.descriptors.insert(m.descriptors.end(), desc.ptr(i), desc.ptr(i) + kDescriptorBytes);
+    }
+}
 
 void describeInto(const cv::Mat& grey, TargetModel& m) {
     m.scale = double(kWorkingSize) / std::max(grey.cols, grey.rows);
@@ -25,15 +50,18 @@ void describeInto(const cv::Mat& grey, TargetModel& m) {
     m.width = work.cols;
     m.height = work.rows;
     auto orb = cv::ORB::create(kTargetFeatures, 1.2f, 8, 15, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
-    std::vector<cv::KeyPoint> keys;
-    cv::Mat desc;
-    orb->detectAndCompute(work, cv::noArray(), keys, desc);
-    m.points.reserve(keys.size());
-    for (auto& k : keys)
-        m.points.push_back({k.pt.x, k.pt.y});
-    if (!desc.empty()) {
-        m.descriptors.resize(desc.total());
-        std::memcpy(m.descriptors.data(), desc.ptr(), desc.total());
+    appendFeatures(work, 1.0, *orb, m);
+    m.primaryPoints = m.points.size();
+    // The print seen small, where the working image's pyramid above ends: described
+    // again at those sizes, from the picture itself, with what detail is left there.
+    for (int side : kSmallWorkingSizes) {
+        double s = double(side) / kWorkingSize;
+        cv::Mat small;
+        cv::resize(work, small, cv::Size(), s, s, cv::INTER_AREA);
+        if (std::min(small.cols, small.rows) < 24)
+            continue;
+        auto few = cv::ORB::create(kSmallFeatures, 1.2f, 2, 8, 0, 2, cv::ORB::HARRIS_SCORE, 31, 8);
+        appendFeatures(small, 1 / s, *few, m);
     }
 }
 

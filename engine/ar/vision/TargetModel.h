@@ -23,8 +23,12 @@ struct TargetModel {
     int width = 0;
     int height = 0;
     double scale = 1.0;
+    // The points of the working image first (`primaryPoints` of them, over its own
+    // pyramid), then those of the picture described again at a few small sizes, as a
+    // print far away shows it; all in the working image's pixels.
     std::vector<std::array<float, 2>> points;
     std::vector<uint8_t> descriptors; // kDescriptorBytes a point
+    size_t primaryPoints = 0;
 
     size_t size() const { return points.size(); }
 };

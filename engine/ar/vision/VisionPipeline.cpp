@@ -123,8 +123,8 @@ void VisionPipeline::look(const FrameView& frame, double time) {
             if (f)
                 f->following = false;
     }
-    // Large pictures are looked at 640 pixels wide: the features of a print at an arm's
-    // length are there, and a frame costs the same whatever the camera.
+    // Frames are looked at in their own pixels (a small print keeps every pixel the
+    // camera gave it); only pictures larger than any tablet's camera are shrunk.
     frameScale_ = 1;
     if (grey.cols > kWorkingWidth * 5 / 4) {
         frameScale_ = double(kWorkingWidth) / grey.cols;
@@ -162,7 +162,10 @@ void VisionPipeline::look(const FrameView& frame, double time) {
     }
 
     // Whether the recogniser runs on this frame, and what it may skip.
-    bool search = frames_ % settings_.detectEvery == 1 || settings_.detectEvery <= 1;
+    // While nothing is followed the whole frame is looked at every other frame, so that
+    // a print coming into view is reported within two.
+    bool search = frames_ % settings_.detectEvery == 1 || settings_.detectEvery <= 1 ||
+                  (following.empty() && frames_ % 2 == 1);
     std::vector<char> skip(models_.size(), 0);
     std::vector<Quad> exclude;
     for (size_t i = 0; i < m.found.size(); ++i) {

@@ -9,9 +9,10 @@
 // A verified target goes straight to tracked: one appearance is one change to a
 // found status.
 //
-// The whole-frame recogniser runs every `detectEvery` frames, on the first frame a
-// target is extended tracked and every other frame after that, and on every frame
-// while a tracked one has lost too many of its points; the other frames only follow
+// The whole-frame recogniser runs on every other frame while no target is followed,
+// else every `detectEvery` frames, on the first frame a target is extended tracked and every
+// other frame after that, and on every frame while a tracked one has lost too many of
+// its points; the other frames only follow
 // the found targets' points. The places of
 // targets tracked well are left out of the recogniser's search. Frames wider than
 // 800 pixels are looked at 640 wide; poses are in the frame's own pixels.
@@ -28,7 +29,7 @@
 namespace engine::ar::vision {
 
 struct PipelineSettings {
-    int detectEvery = 4;
+    int detectEvery = 3;
     double extendedSeconds = 0.5;
     RecogniserSettings recogniser = {};
 };
@@ -40,8 +41,9 @@ struct TargetState {
 
 class VisionPipeline {
 public:
-    // Frames wider than 5/4 of this are looked at this wide.
-    static constexpr int kWorkingWidth = 640;
+    // Frames wider than 5/4 of this are looked at this wide; the others at their own
+    // resolution.
+    static constexpr int kWorkingWidth = 1920;
 
     explicit VisionPipeline(PipelineSettings settings = {});
     ~VisionPipeline();

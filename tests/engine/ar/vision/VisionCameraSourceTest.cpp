@@ -105,7 +105,7 @@ TEST_F(CameraSource, AFolderPlaysOnTheWorldsClockAndItsEndLosesEveryTarget) {
     CameraFeed feed{.kind = CameraFeed::Kind::Folder, .path = writeFrames(frames_), .rate = 10};
     ASSERT_TRUE(start(feed));
 
-    advance(0.25); // the empty frames
+    advance(0.15); // the empty frames, from the first one looked at
     EXPECT_TRUE(journal.empty());
     advance(0.3);
     EXPECT_EQ(journal, (std::vector<std::string>{"a tracked"}));

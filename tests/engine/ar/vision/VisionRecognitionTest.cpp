@@ -214,3 +214,44 @@ TEST(VisionDescriptorIndex, NearestRowsAndTheNearestOfAnotherGroup) {
 }
 
 } // namespace
+
+namespace {
+
+// The population-count instruction and the portable count give the same neighbours,
+// in an index of 20 targets' size and in one of 500 (longer keys, more tables), which
+// still finds rows a few bits from the query.
+TEST(VisionDescriptorIndex, TheInstructionAndThePortableCountAnswerTheSame) {
+    for (size_t rows : {size_t(15000), size_t(300000)}) {
+        SCOPED_TRACE(rows);
+        std::mt19937 rng{uint32_t(rows)};
+        std::vector<uint8_t> data(rows * 32);
+        for (auto& b : data)
+            b = uint8_t(rng());
+        std::vector<int> group(rows);
+        for (size_t r = 0; r < rows; ++r)
+            group[r] = int(r / 700);
+        DescriptorIndex index;
+        index.build(data.data(), rows);
+        int near = 0;
+        for (int q = 0; q < 300; ++q) {
+            size_t row = rng() % rows;
+            std::vector<uint8_t> query(data.begin() + long(row * 32),
+                                       data.begin() + long(row * 32 + 32));
+            for (int flip = 0; flip < 6; ++flip)
+                query[rng() % 32] ^= uint8_t(1u << (rng() % 8));
+            auto fast = index.nearest(query.data(), &group);
+            auto portable = index.nearest(query.data(), &group, true);
+            ASSERT_EQ(fast.best, portable.best);
+            ASSERT_EQ(fast.second, portable.second);
+            ASSERT_EQ(fast.bestDistance, portable.bestDistance);
+            ASSERT_EQ(fast.secondDistance, portable.secondDistance);
+            near += fast.best == int(row);
+        }
+        EXPECT_GE(near, 290);
+    }
+#if defined(__x86_64__)
+    EXPECT_TRUE(DescriptorIndex::usesPopcountInstruction());
+#endif
+}
+
+} // namespace
