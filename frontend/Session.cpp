@@ -107,6 +107,10 @@ bool Session::start() {
     return true;
 }
 
+void Session::dropScript() {
+    script_.reset();
+}
+
 void Session::frame() {
     const Ticks next = world.time().unscaledTimeTicks() + frameTicks_;
     world.log().setTimestamp(world.time().timeAsDouble() +

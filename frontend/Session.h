@@ -86,6 +86,9 @@ public:
     // The loaded pack and script (null before start() or without a --script).
     const Pack* loaded() const { return pack_.get(); }
     const Script* script() const { return script_.get(); }
+    // Plays on without the script's remaining steps (the player restarted by the
+    // experience: the first process played them).
+    void dropScript();
     // Seconds of the run's own clock (unscaled) since the start.
     double seconds() const;
 

@@ -15,6 +15,8 @@ void QuitController::RestartExperience() {
     if (world().isEditor)
         return;
     engine::AndroidBridge* bridge = world().device().androidBridge();
+    world().log().info(engine::cat("QuitController '", object().name(),
+                                   "': the experience restarts from the launcher"));
     if (!bridge) {
         logWiringError(*this, "QuitController",
                        "the device has no Android bridge (RestartExperience)");

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
@@ -60,6 +61,9 @@ std::string plainText(const std::string& text, bool richText) {
 Vec2 lerp(Vec2 a, Vec2 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
+
+// A pressed widget's size against its own.
+constexpr float kPressedShrink = 0.94f;
 
 } // namespace
 
@@ -136,10 +140,14 @@ void Drawer::drawQuad(const Vec2 corners[4], Color color, SDL_Texture* tex) {
 }
 
 SDL_Texture* Drawer::renderText(const std::string& text, int pixelSize, Color color, int wrap,
-                                float& w, float& h) {
+                                float& w, float& h, int column) {
     TTF_Font* f = font(pixelSize);
     if (!f)
         return nullptr;
+    // The lines of a wrapped text take the element's alignment too.
+    TTF_SetFontWrappedAlign(f, column == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                               : column == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                             : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), toSdl(color), std::max(1, wrap));
     if (!surface)
@@ -162,14 +170,14 @@ void Drawer::drawText(const std::string& text, int fontSize, Color color, const 
     Vec2 lo = view_.toOutput(corners[1]), hi = view_.toOutput(corners[3]); // top-left, bottom-right
     float left = std::min(lo.x, hi.x), right = std::max(lo.x, hi.x);
     float top = std::min(lo.y, hi.y), bottom = std::max(lo.y, hi.y);
-    float w = 0, h = 0;
-    SDL_Texture* t =
-        renderText(text, pixels, color, static_cast<int>(std::ceil(right - left)), w, h);
-    if (!t)
-        return;
     // Alignment: the enumeration's order, upper/middle/lower by left/centre/right. The
     // text lands on whole pixels so that its texels map one to one.
     int column = alignment % 3, row = alignment / 3;
+    float w = 0, h = 0;
+    SDL_Texture* t =
+        renderText(text, pixels, color, static_cast<int>(std::ceil(right - left)), w, h, column);
+    if (!t)
+        return;
     float x = column == 0 ? left : column == 1 ? (left + right - w) / 2 : right - w;
     float y = row == 0 ? top : row == 1 ? (top + bottom - h) / 2 : bottom - h;
     SDL_FRect place{std::round(x), std::round(y), w, h};
@@ -216,7 +224,8 @@ void Drawer::drawPanel(const std::vector<std::string>& lines, int fontSize) {
     SDL_DestroyTexture(t);
 }
 
-void Drawer::drawElement(engine::World& world, engine::SceneObject& object, bool screenSpace) {
+void Drawer::drawElement(engine::World& world, engine::SceneObject& object, bool screenSpace,
+                         Vec2 pivot, float shrink) {
     if (!object.activeInHierarchy())
         return;
     auto* rect = object.getComponent<engine::RectTransform>();
@@ -228,6 +237,14 @@ void Drawer::drawElement(engine::World& world, engine::SceneObject& object, bool
             Vec3 p = camera ? camera->worldToScreenPoint(world4[i]) : world4[i];
             corners[i] = {p.x, p.y};
         }
+        if (auto* s = object.getComponent<engine::Selectable>();
+            s && s->isPressed() && shrink == 1) {
+            pivot = lerp(corners[0], corners[2], 0.5f);
+            shrink = kPressedShrink;
+        }
+        if (shrink != 1)
+            for (auto& c : corners)
+                c = {pivot.x + (c.x - pivot.x) * shrink, pivot.y + (c.y - pivot.y) * shrink};
         if (auto* image = object.getComponent<engine::Image>(); image && image->enabled()) {
             SDL_Texture* tex = image->sprite ? texture(image->sprite->path) : nullptr;
             Color c = image->drawnColor();
@@ -263,11 +280,12 @@ void Drawer::drawElement(engine::World& world, engine::SceneObject& object, bool
             if (auto* canvas = text->canvas(); canvas && canvas->isScreenSpace())
                 scale = canvas->rootCanvas()->scaleFactor();
             drawText(plainText(text->text, text->supportRichText), text->fontSize,
-                     text->drawnColor(), corners, static_cast<int>(text->alignment), scale);
+                     text->drawnColor(), corners, static_cast<int>(text->alignment),
+                     scale * shrink);
         }
     }
     for (engine::Transform* child : object.transform().children())
-        drawElement(world, child->object(), screenSpace);
+        drawElement(world, child->object(), screenSpace, pivot, shrink);
 }
 
 void Drawer::drawCanvas(engine::World& world, engine::Canvas& canvas) {

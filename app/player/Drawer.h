@@ -70,7 +70,10 @@ public:
 private:
     void drawWorldObjects(engine::World& world);
     void drawCanvas(engine::World& world, engine::Canvas& canvas);
-    void drawElement(engine::World& world, engine::SceneObject& object, bool screenSpace);
+    // A pressed widget and its children are drawn a little smaller about the widget's
+    // centre (`pivot`, screen points; `shrink` 1 for none), besides its darker tint.
+    void drawElement(engine::World& world, engine::SceneObject& object, bool screenSpace,
+                     engine::Vec2 pivot = {}, float shrink = 1);
     void drawQuad(const engine::Vec2 corners[4], engine::Color color, SDL_Texture* texture);
     void drawText(const std::string& text, int fontSize, engine::Color color,
                   const engine::Vec2 corners[4], int alignment, float scale);
@@ -81,9 +84,10 @@ private:
                    const std::function<engine::Color(float)>& color);
     SDL_Texture* texture(const std::string& path);
     TTF_Font* font(int size);
-    // Text rasterised at `pixelSize` pixels, or null (empty, or no font).
+    // Text rasterised at `pixelSize` pixels, or null (empty, or no font); wrapped lines
+    // aligned by `column` (0 left, 1 centre, 2 right).
     SDL_Texture* renderText(const std::string& text, int pixelSize, engine::Color color, int wrap,
-                            float& w, float& h);
+                            float& w, float& h, int column = 0);
 
     SDL_Renderer* renderer_;
     std::string fontPath_;

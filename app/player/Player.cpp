@@ -11,6 +11,7 @@
 
 #include "engine/content/Pack.h"
 #include "engine/core/Log.h"
+#include "engine/device/AndroidBridge.h"
 #include "engine/device/Device.h"
 #include "engine/scene/World.h"
 #include "frontend/CommandLine.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <unistd.h>
 
 namespace player {
 namespace {
@@ -200,6 +202,11 @@ int runPlayer(const engine::content::CommandArgs& args) {
         auto own = std::make_unique<ScriptedDevice>();
         own->reachability = desktop.internetReachability();
         own->language = desktop.systemLanguage();
+        // A restart is the desktop's own even in a scripted play: the program starts
+        // again with the same options (see the script's note below).
+        auto bridge = std::make_unique<DesktopAndroidBridge>();
+        bridge->onFinish = [d = own.get()] { d->quit(); };
+        own->setAndroidBridge(std::move(bridge));
         device = std::move(own);
     } else {
         device = std::make_unique<DesktopDevice>();
@@ -237,6 +244,17 @@ int runPlayer(const engine::content::CommandArgs& args) {
     Drawer drawer(renderer, kFont);
     CameraView cameraView(renderer);
     drawer.underScene = [&](const View& v) { cameraView.drawBackground(world, v); };
+
+    // A process started by the experience's restart has the same options; a script's
+    // input was played by the process that restarted, so this one starts without it
+    // (it would restart again at the same step, without end).
+    if (const char* again = std::getenv(engine::restartEnvironment); again && *again) {
+        world.log().info(engine::cat("roomquest: the player started again (process ", ::getpid(),
+                                     ")",
+                                     session.script() ? "; its script was played before the restart"
+                                                      : ""));
+        session.dropScript();
+    }
 
     Input& input = world.input();
     // Output pixels per window point (more than 1 on a dense screen).

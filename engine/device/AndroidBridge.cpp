@@ -211,9 +211,21 @@ void DesktopAndroidBridge::startActivity(Handle activity, Handle intent) {
     for (auto& a : arguments_)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The new process is told that it is a restart (restartEnvironment), and nothing else
+    // of the environment changes.
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, restartEnvironment, std::strlen(restartEnvironment)) != 0 ||
+            (*e)[std::strlen(restartEnvironment)] != '=')
+            env.emplace_back(*e);
+    env.push_back(std::string(restartEnvironment) + "=1");
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     std::fflush(nullptr);
     pid_t child = 0;
-    int rc = ::posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv.data(), environ);
+    int rc = ::posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv.data(), envp.data());
     if (rc != 0)
         throw AndroidBridgeError("cannot start " + exe + ": " + std::strerror(rc));
     startedPid_ = static_cast<int>(child);

@@ -111,6 +111,9 @@ private:
 // process was started with; starting it with the new-task flag spawns it directly (no
 // shell, so no argument is ever interpreted); finishing the activity asks the front end
 // to stop; killing our own process ends it at once. Only our own pid may be killed.
+// The started process finds restartEnvironment set to 1 in its environment.
+inline constexpr const char* restartEnvironment = "ROOMQUEST_RESTARTED";
+
 class DesktopAndroidBridge : public AndroidBridge {
 public:
     // The running process: /proc/self/exe and /proc/self/cmdline.

@@ -110,6 +110,23 @@ bool EventSystem::isPointerOverUI(Vec2 screenPosition) {
     return !out.empty();
 }
 
+bool EventSystem::isPointerOverControl(Vec2 screenPosition) {
+    std::vector<RaycastResult> out;
+    raycastUI(screenPosition, out);
+    if (out.empty())
+        return false;
+    SceneObject* top = out.front().object.get();
+    return handlerAbove<IPointerClickHandler>(top) || handlerAbove<IPointerDownHandler>(top);
+}
+
+bool EventSystem::primaryPointerDownOnScene(World& world) {
+    Input& in = world.input();
+    if (!in.primaryPointerDown())
+        return false;
+    EventSystem* events = current(world);
+    return !events || !events->isPointerOverControl(in.primaryPointerPosition());
+}
+
 const PointerEventData* EventSystem::pointer(int pointerId) const {
     if (pointerId == -1)
         return mouse_.get();

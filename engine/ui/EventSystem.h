@@ -39,6 +39,13 @@ public:
     std::vector<RaycastResult> raycastAll(Vec2 screenPosition);
     // True when a UI element (not a scene object) is the topmost hit at the point.
     bool isPointerOverUI(Vec2 screenPosition);
+    // True when the topmost UI element at the point, or one above it, takes a press or
+    // a click (a button, a toggle): a tap there belongs to that widget.
+    bool isPointerOverControl(Vec2 screenPosition);
+    // Whether the primary pointer went down this frame on the scene itself, not on a
+    // UI control above it: what a game reads before it acts on a tap. True in a world
+    // without an event system.
+    static bool primaryPointerDownOnScene(World& world);
     // The pointer's data while it is known: -1 the mouse, else the finger id.
     const PointerEventData* pointer(int pointerId) const;
 

@@ -18,11 +18,18 @@ void Selectable::setInteractable(bool on) {
     applyState();
 }
 
+void Selectable::setSelected(bool on) {
+    selected = on;
+    applyState();
+}
+
 SelectionState Selectable::currentState() const {
     if (!interactable)
         return SelectionState::Disabled;
     if (pressed_)
         return SelectionState::Pressed;
+    if (selected)
+        return SelectionState::Selected;
     return SelectionState::Normal;
 }
 
@@ -98,5 +105,7 @@ ROOMQUEST_REGISTER(engine::Selectable, "Selectable") {
     t.field("transition", &Selectable::transition);
     t.field("colors", &Selectable::colors);
     t.field("targetGraphic", &Selectable::targetGraphic);
+    t.field("selected", &Selectable::selected);
     t.op("SetInteractable", [](Selectable& s, bool on) { s.setInteractable(on); });
+    t.op("SetSelected", [](Selectable& s, bool on) { s.setSelected(on); });
 }

@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "framework/variables/WiringError.h"
 #include "games/circle_hop/cd_CircleController.h"
@@ -230,7 +231,8 @@ void cd_GameController::UpdateUI() {
 // ---- taps and flights ----
 
 void cd_GameController::CheckTap() {
-    if (!world().input().primaryPointerDown() || !enableInput || !isGameStarted || ballIsMoving)
+    if (!engine::EventSystem::primaryPointerDownOnScene(world()) || !enableInput ||
+        !isGameStarted || ballIsMoving)
         return;
     setActive(tutorial, false);
     startRoutine(infinitGame ? MoveBall() : MoveBallListedCircles());

@@ -3,6 +3,7 @@
 #include "engine/content/Registry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/events/GameEvent.h"
 #include "framework/variables/ColorVariable.h"
 #include "framework/variables/IntVariable.h"
@@ -56,7 +57,8 @@ void ps_GameController::Step() {
         logWiringError(*this, kType, w ? "wallColor is not set" : "wall is not set");
     }
 
-    if (!world().input().primaryPointerDown())
+    // A tap on a widget above the game ("Quitter le jeu") is the widget's alone.
+    if (!engine::EventSystem::primaryPointerDownOnScene(world()))
         return;
     if (!nextTurretIndex) {
         if (!reportedNoIndex_)

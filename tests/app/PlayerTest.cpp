@@ -244,4 +244,51 @@ TEST(PlayerWindow, TheFingerCodeFromTheMouseOpensTheParameterScreenWhereParamete
     EXPECT_EQ(be32(20), 768u);
 }
 
+// "Rejouer" on the desktop: the player starts itself again with the same options (a new
+// process, which begins at the first scene) and the old one ends. The script's call is
+// played once: the new process runs without it, so the restart does not repeat.
+TEST(PlayerWindow, RestartStartsANewPlayerAtTheFirstScreen) {
+    const std::string player = binaryDir() + "/app/roomquest";
+    if (!fs::exists(binaryDir() + "/app/roomquest-player"))
+        GTEST_SKIP() << "the desktop player is not built";
+    if (!onPath("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is needed (scripts/install-deps installs it)";
+    engine::test::TempFolder folder;
+    const fs::path script = folder.path() / "restart.json", log = folder.path() / "log.txt",
+                   shot = folder.path() / "shot.png";
+    std::ofstream(script) << nlohmann::json::array(
+        {{{"at", 0.5},
+          {"do", "call"},
+          {"target", {{"object", "App Shell"}, {"type", "QuitController"}}},
+          {"op", "RestartExperience"}}});
+    // The new process outlives the first one: the display stays until it has ended.
+    const std::string command =
+        quoted(player) + " play " + quoted(sourceDir() + "/content/demo") +
+        " --network offline --fps 60 --scale 0.25 --seconds 1.5 --prefs " +
+        quoted((folder.path() / "prefs.json").string()) + " --script " + quoted(script.string()) +
+        " --screenshot " + quoted(shot.string()) + " >" + quoted(log.string()) + " 2>&1\n" +
+        "first=$?\n"
+        "for i in $(seq 600); do grep -q 'started again' " +
+        quoted(log.string()) +
+        " && break; sleep 0.1; done\n"
+        "pid=$(grep -o 'started again (process [0-9]*' " +
+        quoted(log.string()) +
+        " | grep -o '[0-9]*$')\n"
+        "while [ -n \"$pid\" ] && kill -0 \"$pid\" 2>/dev/null; do sleep 0.1; done\n"
+        "exit $first";
+    Outcome o = underXvfb(command, folder.path());
+    const std::string out = slurp(log);
+    EXPECT_EQ(o.status, 0) << out;
+    const size_t restart = out.find("QuitController 'App Shell': the experience restarts");
+    const size_t again = out.find("roomquest: the player started again (process ");
+    ASSERT_NE(restart, std::string::npos) << out;
+    ASSERT_NE(again, std::string::npos) << out;
+    EXPECT_LT(restart, again);
+    // The new process shows the first screen again and plays without the script.
+    EXPECT_NE(out.find("scene 'Notice' (0) loaded", again), std::string::npos) << out;
+    EXPECT_EQ(out.find("script: call", again), std::string::npos) << out;
+    EXPECT_EQ(out.find("the experience restarts", again), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(shot)) << "the new process takes the picture at 1.5 s\n" << out;
+}
+
 } // namespace

@@ -1,16 +1,19 @@
 // The demo pack's play-through, run as the headless runner runs it: from the
 // experience scene's Init to the final state, with answers right and wrong.
 
+#include "engine/ui/Text.h"
 #include "framework/states/AppStateManager.h"
 #include "framework/variables/IntVariable.h"
 #include "framework/variables/StringVariable.h"
 #include "frontend/CommandLine.h"
 #include "missions/MissionData.h"
 #include "missions/MissionManager.h"
+#include "missions/screens/MissionProgressView.h"
 #include "tests/engine/prefs/TempFolder.h"
 #include "tests/support/DemoScriptRun.h"
 #include "tests/support/SourceDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -32,7 +35,39 @@ TEST(DemoPlaythrough, RunsFromInitToTheFinalRank) {
     auto* manager = world.assets().get<MissionManager>("missions/manager");
     auto* global = world.assets().get<AppStateManager>("app/states/global");
     ASSERT_TRUE(manager && global);
-    run.run();
+    // What the players read of their progress, as each text first shows.
+    // (The experience scene comes after the notice: the view is found once it is there.)
+    Ref<MissionProgressView> view;
+    std::vector<std::string> seen;
+    auto note = [&](const Ref<Text>& ref) {
+        if (Text* t = ref.get(); t && t->isActiveAndEnabled() && !t->text.empty() &&
+                                 std::find(seen.begin(), seen.end(), t->text) == seen.end())
+            seen.push_back(t->text);
+    };
+    run.run([&] {
+        if (!view)
+            if (auto views = world.findObjectsOfType<MissionProgressView>(); !views.empty())
+                view = views.front();
+        if (!view)
+            return;
+        note(view->nextStepText);
+        note(view->debriefAnswerText);
+        note(view->debriefRightText);
+        for (auto& label : view->missionLabels)
+            note(label);
+    });
+    for (const char* shown :
+         {"Scannez la cible Départ — Datacenter", "Mission 1\n▶ Datacenter", "Mission 2",
+          "Mission 1  ✓", "Votre réponse : Un miroir", "Bonne réponse : Un miroir", "Mission 2  ✗",
+          "Votre réponse : La friction"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), shown), seen.end()) << shown;
+    // The final page counts the score and lists the missions with their answers.
+    ASSERT_TRUE(view && view->scoreText && view->summaryText);
+    EXPECT_EQ(view->missionLabels.at(2)->text, "Mission 3  ✓");
+    EXPECT_EQ(view->scoreText->text, "Score : 2 / 3");
+    EXPECT_EQ(view->summaryText->text, "✓ Le faisceau perdu : Un miroir\n"
+                                       "✗ Le saut des anneaux : La friction\n"
+                                       "✓ Le duel du chapeau noir : 64");
     ASSERT_EQ(manager->missionDataList.size(), 3u);
     std::vector<bool> right;
     for (auto* m : manager->missionDataList) {

@@ -112,6 +112,33 @@ TEST_F(Widgets, ButtonTintsItsGraphicByState) {
     EXPECT_EQ(img->drawnColor(), (Color{0, 0, 1, 0.25f}));
 }
 
+// A finger sees its press at once (the default pressed tint is at least 30 % darker),
+// and a chosen widget keeps its selected colour, under a press and a disabled state.
+TEST_F(Widgets, PressedAndSelectedStatesShowOnTheGraphic) {
+    auto* b = boxWith<Button>("b", {500, 500}, {100, 100});
+    auto* img = b->getComponent<Image>();
+    img->color = Color{0.2f, 0.6f, 0.8f, 1};
+    const Color normal = img->drawnColor();
+    press({500, 500});
+    const Color pressed = img->drawnColor();
+    for (float ratio : {pressed.r / normal.r, pressed.g / normal.g, pressed.b / normal.b})
+        EXPECT_LE(ratio, 0.7f);
+    release({500, 500});
+    b->colors.selectedColor = Color{1, 0.8f, 0.2f, 1};
+    b->setSelected(true);
+    EXPECT_EQ(b->currentState(), SelectionState::Selected);
+    EXPECT_EQ(img->drawnColor(), img->color * b->colors.selectedColor);
+    press({500, 500});
+    EXPECT_EQ(b->currentState(), SelectionState::Pressed);
+    release({500, 500});
+    EXPECT_EQ(b->currentState(), SelectionState::Selected);
+    b->setInteractable(false);
+    EXPECT_EQ(b->currentState(), SelectionState::Disabled);
+    b->setInteractable(true);
+    b->setSelected(false);
+    EXPECT_EQ(img->drawnColor(), normal);
+}
+
 TEST_F(Widgets, ScreenCanvasFitsTheScreenAndScalesToItsReference) {
     canvas->referenceResolution = {500, 500};
     world.step();

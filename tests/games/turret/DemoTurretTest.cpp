@@ -80,6 +80,12 @@ TEST(DemoTurret, TheMissingScriptDropsTheCrateOnTheTargetAndTheRowStartsAgain) {
     }
     EXPECT_FALSE(run.log().contains("target destroyed"));
     EXPECT_EQ(linesWith(run.log(), "ps_Turret 'Lanceur' fires").size(), 2u);
+    // The last tap lands on "Quitter le jeu", above the board: no turret fires from it.
+    for (auto& l : run.log().lines)
+        if (l.time >= 24.8) {
+            EXPECT_EQ(l.text.find("' fires: "), std::string::npos) << l.time << " " << l.text;
+        }
+    EXPECT_TRUE(run.log().contains("script: click position=[540, 110]"));
     EXPECT_EQ(out.gameState, 0);
     EXPECT_EQ(out.wall, engine::Color::red());
     EXPECT_FALSE(out.crateLeft);
