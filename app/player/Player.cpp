@@ -249,10 +249,9 @@ int runPlayer(const engine::content::CommandArgs& args) {
     // input was played by the process that restarted, so this one starts without it
     // (it would restart again at the same step, without end).
     if (const char* again = std::getenv(engine::restartEnvironment); again && *again) {
-        world.log().info(engine::cat("roomquest: the player started again (process ", ::getpid(),
-                                     ")",
-                                     session.script() ? "; its script was played before the restart"
-                                                      : ""));
+        world.log().info(
+            engine::cat("roomquest: the player started again (process ", ::getpid(), ")",
+                        session.script() ? "; its script was played before the restart" : ""));
         session.dropScript();
     }
 

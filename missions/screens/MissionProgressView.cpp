@@ -62,7 +62,8 @@ void MissionProgressView::update() {
     std::vector<MissionData*> missions;
     size_t count = manager->missionDataList.size();
     if (manager->maxMissionLimitInt)
-        count = std::min(count, static_cast<size_t>(std::max(0, manager->maxMissionLimitInt->Value())));
+        count =
+            std::min(count, static_cast<size_t>(std::max(0, manager->maxMissionLimitInt->Value())));
     for (size_t i = 0; i < count; ++i)
         if (MissionData* m = manager->missionDataList[i])
             missions.push_back(m);
