@@ -38,7 +38,7 @@ const DemoTargets& demoTargets() {
             t.error = d.error();
         for (auto* tr : d.trackables()) {
             t.images.push_back({tr->name, tr->image});
-            t.sheet.push_back({tr->name, tr->image, tr->width});
+            t.sheet.push_back({tr->name, tr->image, tr->width, {}});
         }
         world.shutdown();
         return t;

@@ -57,10 +57,9 @@ cv::Mat picture(Bytes& in, int w, int h, int channels) {
     default:
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w * channels; ++x)
-                m.ptr(y)[x] = uint8_t(kind % 4 == 2 ? (x / (1 + seed % 16)) * 90
-                                                    : ((x / channels / (2 + seed % 9)) ^
-                                                       (y / (2 + seed % 7))) *
-                                                          77);
+                m.ptr(y)[x] = uint8_t(
+                    kind % 4 == 2 ? (x / (1 + seed % 16)) * 90
+                                  : ((x / channels / (2 + seed % 9)) ^ (y / (2 + seed % 7))) * 77);
     }
     return m;
 }
@@ -99,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             cv::Mat shown;
             cv::Mat source = target;
             if (source.channels() != channels)
-                cv::cvtColor(target, source, channels == 3 ? cv::COLOR_GRAY2BGR : cv::COLOR_BGR2GRAY);
+                cv::cvtColor(target, source,
+                             channels == 3 ? cv::COLOR_GRAY2BGR : cv::COLOR_BGR2GRAY);
             cv::resize(source, shown, cv::Size(pw, ph));
             shown.copyTo(f(cv::Rect((w - pw) / 2, (h - ph) / 2, pw, ph)));
         }

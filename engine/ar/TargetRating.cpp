@@ -1,7 +1,9 @@
 #include "engine/ar/TargetRating.h"
 
+#include "engine/ar/vision/SizeProbe.h"
 #include "engine/ar/vision/TargetModel.h"
 #include "engine/core/Log.h"
+#include "engine/media/ImageFile.h"
 
 #include <algorithm>
 #include <array>
@@ -105,6 +107,12 @@ double matchShare(const std::vector<Descriptor>& a, const std::vector<Descriptor
     return std::max(share(na), share(nb));
 }
 
+// One decimal, without the locale or the float formatting of the standard library.
+std::string fixed1(double v) {
+    long tenths = std::lround(v * 10);
+    return cat(tenths / 10, ".", std::abs(tenths % 10));
+}
+
 int percent(double share) {
     return static_cast<int>(std::lround(share * 100));
 }
@@ -115,6 +123,7 @@ std::vector<TargetRating> rateTargets(const std::vector<RatedImage>& images,
                                       const RatingLimits& limits) {
     std::vector<TargetRating> out(images.size());
     std::vector<std::vector<Descriptor>> descriptors(images.size());
+    std::vector<TargetModel> models(images.size()); // whole, for the size probe
     for (size_t i = 0; i < images.size(); ++i) {
         TargetRating& r = out[i];
         r.name = images[i].name;
@@ -128,6 +137,7 @@ std::vector<TargetRating> rateTargets(const std::vector<RatedImage>& images,
                                            : cat("'", r.file, "' cannot be read as an image");
             continue;
         }
+        models[i] = model;
         // Rated on the working image's own points (the small sizes' repeat them).
         model.points.resize(model.primaryPoints);
         model.descriptors.resize(model.primaryPoints * vision::kDescriptorBytes);
@@ -136,6 +146,22 @@ std::vector<TargetRating> rateTargets(const std::vector<RatedImage>& images,
         r.weak = r.keypoints < limits.minKeypoints || r.coverage < limits.minCoverage;
         descriptors[i] = packed(model);
     }
+    // The smallest print found, measured through the recogniser with the whole set.
+    if (limits.probeSizes)
+        for (size_t i = 0; i < images.size(); ++i) {
+            TargetRating& r = out[i];
+            media::DecodedImage picture;
+            std::string why;
+            if (!r.error.empty() ||
+                !media::readImageFile(r.file, media::PixelLayout::Grey, picture, why))
+                continue;
+            vision::FrameView view{picture.width, picture.height, 1, size_t(picture.width),
+                                   picture.pixels.data()};
+            r.smallestWidth = vision::smallestFoundWidth(models, i, view);
+            r.farthest = vision::distanceForWidth(images[i].printedWidth, r.smallestWidth);
+            r.near = r.smallestWidth == 0 ||
+                     (images[i].printedWidth > 0 && r.farthest < limits.minDistance);
+        }
     for (size_t i = 0; i < images.size(); ++i)
         for (size_t j = i + 1; j < images.size(); ++j) {
             if (!out[i].error.empty() || !out[j].error.empty())
@@ -162,10 +188,27 @@ std::string describeRating(const TargetRating& r, const RatingLimits& limits) {
                     "% of the picture or more; add small, sharp, contrasting detail "
                     "everywhere)");
     }
+    if (r.smallestWidth > 0)
+        text += cat(", ", reach(r));
+    else if (r.near)
+        text += cat(", not found even ", vision::kProbeWidths[0], " px wide");
+    if (r.near && r.smallestWidth > 0)
+        text += cat(", found only near (wants ", fixed1(limits.minDistance),
+                    " m or more: a larger print, or a picture with more detail)");
     for (auto& s : r.similar)
         text += cat(", similar to ", s.name, " (", percent(s.share), "% of its keypoints match)");
     if (r.good())
         text += ", good";
+    return text;
+}
+
+std::string reach(const TargetRating& r) {
+    if (r.smallestWidth <= 0)
+        return {};
+    std::string text = cat("found from ", r.smallestWidth, " px wide");
+    if (r.farthest > 0)
+        text += cat(": up to ", fixed1(r.farthest), " m away (", int(vision::kTabletFieldOfView),
+                    "\u00b0 camera, ", vision::kTabletPixels, " px)");
     return text;
 }
 

@@ -9,6 +9,11 @@
 // neighbour clearly nearer than the second, the usual ratio test): a matcher could
 // take one for the other.
 //
+// How far away it is found is measured, not judged: the picture drawn at falling widths
+// through the camera's own recogniser with the whole set (vision/SizeProbe.h); the
+// smallest width found gives the farthest distance for the printed width, and a target
+// found only near (under a metre) is not good either.
+//
 // Used by `roomquest targets PACK` and by `roomquest check`.
 
 #include "engine/ar/vision/TargetModel.h"
@@ -25,11 +30,16 @@ struct RatingLimits {
     double minCoverage = 0.5;  // less: weak
     double ratio = 0.75;       // a match counts when nearest < ratio * second nearest
     double similarShare = 0.2; // a share of matches this high: similar
+    // Measure the smallest print found (vision/SizeProbe.h), and call a target found
+    // only nearer than this many metres (for its printed width) near.
+    bool probeSizes = true;
+    double minDistance = 1.0;
 };
 
 struct RatedImage {
     std::string name;
     std::string file;
+    double printedWidth = 0; // metres; 0: no distance is given
 };
 
 struct TargetRating {
@@ -39,19 +49,30 @@ struct TargetRating {
     int keypoints = 0;
     double coverage = 0; // 0 to 1
     bool weak = false;
+    // The smallest width in pixels at which the camera's recogniser found it (0: not
+    // at the largest tried), the farthest distance in metres that is for its printed
+    // width on a typical tablet, and whether that is too near.
+    int smallestWidth = 0;
+    double farthest = 0;
+    bool near = false;
     struct Similar {
         std::string name;
         double share; // of the two directions' shares, the larger
     };
     std::vector<Similar> similar; // most similar first
-    bool good() const { return error.empty() && !weak && similar.empty(); }
+    bool good() const { return error.empty() && !weak && !near && similar.empty(); }
 };
 
 // Rates every picture and compares every pair of readable ones; in the given order.
 std::vector<TargetRating> rateTargets(const std::vector<RatedImage>& images,
                                       const RatingLimits& limits = {});
 
-// One line for a rating: "500 keypoints, 81% covered, good" or what is wrong.
+// "found from 64 px wide: up to 3.0 m away (70° camera, 1280 px)", for the sheet; ""
+// when it was not found.
+std::string reach(const TargetRating& rating);
+
+// One line for a rating: "500 keypoints, 81% covered, found from ..., good" or what
+// is wrong.
 std::string describeRating(const TargetRating& rating, const RatingLimits& limits = {});
 
 // The problems of a set of ratings, one line each ("restRoom_tool2: weak: ...");

@@ -108,6 +108,8 @@ void drawTarget(cairo_t* cr, const Placed& p, double x, double y) {
 
     std::string caption =
         cat(p.target->name, "  \u2014  ", std::lround(p.target->width * 1000), " mm wide");
+    if (!p.target->reach.empty())
+        caption += cat("  \u2014  ", p.target->reach);
     selectTargetFont(cr, false);
     cairo_set_font_size(cr, 9);
     cairo_text_extents_t e;

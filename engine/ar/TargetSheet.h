@@ -1,9 +1,9 @@
 #pragma once
 // The printable sheet of a set of image targets: a PDF in which every target's picture
 // is drawn at its printed width (print at 100 %, "actual size"), with crop marks at its
-// corners and its name and width under it. Targets are laid out in order, as many to a
-// page as fit inside the margins; one too large for the chosen paper gets a page of its
-// own of the smallest larger ISO size (A3, A2...) that holds it, and a note says so.
+// corners and its name, width and how far a camera finds it under it. Targets are laid out in
+// order, as many to a page as fit inside the margins; one too large for the chosen paper gets a
+// page of its own of the smallest larger ISO size (A3, A2...) that holds it, and a note says so.
 
 #include <optional>
 #include <string>
@@ -23,8 +23,9 @@ inline constexpr const char* kPaperNames = "a4|a3|letter";
 
 struct SheetTarget {
     std::string name;
-    std::string file; // PNG or JPEG
-    double width = 0; // printed width, metres
+    std::string file;  // PNG or JPEG
+    double width = 0;  // printed width, metres
+    std::string reach; // how far a camera finds it, printed under it ("" for none)
 };
 
 struct SheetResult {

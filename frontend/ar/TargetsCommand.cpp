@@ -238,7 +238,7 @@ bool loadPackTargets(const PackFiles& files, const std::vector<std::string>& man
             return false;
         }
         for (auto* t : dataSet.trackables())
-            out.push_back({m, {t->name, t->image, t->width}});
+            out.push_back({m, {t->name, t->image, t->width, {}}});
     }
     world.shutdown();
     return true;
@@ -260,7 +260,7 @@ std::optional<std::vector<PackTarget>> readPackTargets(const std::string& folder
 std::vector<TargetRating> rate(const std::vector<PackTarget>& targets) {
     std::vector<RatedImage> images;
     for (auto& t : targets)
-        images.push_back({t.target.name, t.target.file});
+        images.push_back({t.target.name, t.target.file, t.target.width});
     return rateTargets(images);
 }
 
@@ -322,8 +322,10 @@ int sheet(const CommandArgs& args, const PackFiles& files,
     }
 
     std::vector<SheetTarget> printed;
-    for (auto& t : targets)
-        printed.push_back(t.target);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        printed.push_back(targets[i].target);
+        printed.back().reach = reach(ratings[i]);
+    }
     SheetResult result;
     if (!writeTargetSheet(printed, *paper, packName(files) + ": printed targets", output, result,
                           error)) {
@@ -337,7 +339,7 @@ int sheet(const CommandArgs& args, const PackFiles& files,
               << "; print at 100 %, actual size)";
     if (flagged)
         *args.out << "; " << flagged << (flagged == 1 ? " target is" : " targets are")
-                  << " weak or similar to another (above)";
+                  << " weak, found only near or similar to another (above)";
     *args.out << '\n';
     return 0;
 }
@@ -397,9 +399,11 @@ void checkTargets(World&, const std::string& folder, content::CheckFindings& fou
         {"targets", "targets PACK [-o FILE] [--paper a4|a3|letter] [--generate [--size PX]]",
          "The printed image targets of the pack's datasets (its project file's\n"
          "\"imageTargets\"). Rates every target's picture for a camera (ORB keypoints, how\n"
-         "far they spread, pictures a matcher could take for one another) and writes the\n"
-         "printable sheet: a PDF with every picture at its printed width, crop marks and\n"
-         "its name. With --generate it draws every target's picture afresh instead.",
+         "far they spread, the smallest print the recogniser finds and how far away that\n"
+         "is on a 70-degree 1280 px tablet camera, pictures a matcher could take for one\n"
+         "another) and writes the printable sheet: a PDF with every picture at its printed\n"
+         "width, crop marks, its name and that distance. With --generate it draws every\n"
+         "target's picture afresh instead.",
          targets});
     content::registerOption({.name = "--output",
                              .value = "FILE",

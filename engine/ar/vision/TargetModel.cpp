@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine::ar::vision {
@@ -20,12 +21,18 @@ constexpr int kTargetFeatures = 500;
 // features at each.
 constexpr int kSmallWorkingSizes[] = {120, 84};
 constexpr int kSmallFeatures = 120;
+// The tilts (degrees) a target is seen at as well, in four directions each, and the
+// features of each view.
+constexpr double kTiltViews[] = {58};
+constexpr int kTiltFeatures = 150;
+constexpr double kPiOver180 = 3.14159265358979323846 / 180;
 
 // ORB keypoints and descriptors of `work`, its points taken `toWorking` times into the
 // working image's pixels and appended to `m`. The picture is framed by a border of its
 // own mean grey first, so that points near its edges are described too (a print is
 // seen against whatever is behind it).
-void appendFeatures(const cv::Mat& work, double toWorking, cv::ORB& orb, TargetModel& m) {
+void appendFeatures(const cv::Mat& work, const cv::Matx23d& toWorking, cv::ORB& orb,
+                    TargetModel& m) {
     constexpr int kBorder = 16;
     cv::Mat framed;
     cv::copyMakeBorder(work, framed, kBorder, kBorder, kBorder, kBorder, cv::BORDER_CONSTANT,
@@ -37,7 +44,9 @@ void appendFeatures(const cv::Mat& work, double toWorking, cv::ORB& orb, TargetM
         float x = keys[size_t(i)].pt.x - kBorder, y = keys[size_t(i)].pt.y - kBorder;
         if (x < 0 || y < 0 || x >= work.cols || y >= work.rows)
             continue;
-        m.points.push_back({float(x * toWorking), float(y * toWorking)});
+        const cv::Matx23d& a = toWorking;
+        m.points.push_back({float(a(0, 0) * x + a(0, 1) * y + a(0, 2)),
+                            float(a(1, 0) * x + a(1, 1) * y + a(1, 2))});
         m.descriptors.insert(m.descriptors.end(), desc.ptr(i), desc.ptr(i) + kDescriptorBytes);
     }
 }
@@ -50,7 +59,7 @@ void describeInto(const cv::Mat& grey, TargetModel& m) {
     m.width = work.cols;
     m.height = work.rows;
     auto orb = cv::ORB::create(kTargetFeatures, 1.2f, 8, 15, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
-    appendFeatures(work, 1.0, *orb, m);
+    appendFeatures(work, cv::Matx23d(1, 0, 0, 0, 1, 0), *orb, m);
     m.primaryPoints = m.points.size();
     // The print seen small, where the working image's pyramid above ends: described
     // again at those sizes, from the picture itself, with what detail is left there.
@@ -61,8 +70,29 @@ void describeInto(const cv::Mat& grey, TargetModel& m) {
         if (std::min(small.cols, small.rows) < 24)
             continue;
         auto few = cv::ORB::create(kSmallFeatures, 1.2f, 2, 8, 0, 2, cv::ORB::HARRIS_SCORE, 31, 8);
-        appendFeatures(small, 1 / s, *few, m);
+        appendFeatures(small, cv::Matx23d(1 / s, 0, 0, 0, 1 / s, 0), *few, m);
     }
+    // The print seen leaning far: the working image squeezed along a few directions,
+    // as a tilt of kTiltViews' angles foreshortens it (corners and patches change
+    // shape beyond what ORB takes in its stride past about 45 degrees).
+    auto tilted = cv::ORB::create(kTiltFeatures, 1.2f, 4, 12, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
+    for (double tilt : kTiltViews)
+        for (double direction : {0.0, 45.0, 90.0, 135.0}) {
+            double squeeze = std::cos(tilt * kPiOver180);
+            double a = direction * kPiOver180, c = std::cos(a), sn = std::sin(a);
+            // Rotate by the direction, squeeze x, rotate back: about the centre.
+            cv::Matx22d r(c, -sn, sn, c), d(squeeze, 0, 0, 1);
+            cv::Matx22d l = r.t() * d * r;
+            cv::Vec2d centre(work.cols / 2.0, work.rows / 2.0);
+            cv::Vec2d shift = centre - l * centre;
+            cv::Matx23d forward(l(0, 0), l(0, 1), shift[0], l(1, 0), l(1, 1), shift[1]);
+            cv::Mat view;
+            cv::warpAffine(work, view, forward, work.size(), cv::INTER_AREA, cv::BORDER_CONSTANT,
+                           cv::mean(work));
+            cv::Matx23d back;
+            cv::invertAffineTransform(forward, back);
+            appendFeatures(view, back, *tilted, m);
+        }
 }
 
 // False with the reason when OpenCV refused the picture; `m` then has no points. A

@@ -4,6 +4,7 @@
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/TargetPicture.h"
 #include "engine/ar/TargetRating.h"
+#include "engine/ar/vision/SizeProbe.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "frontend/CommandLine.h"
@@ -11,6 +12,7 @@
 #include "tests/support/SourceDir.h"
 
 #include <cairo.h>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 
@@ -238,13 +240,43 @@ TEST(TargetRating, EveryDemoTargetIsGoodAndLikeNoOther) {
         << d.error();
     std::vector<RatedImage> images;
     for (auto* tr : d.trackables()) {
-        images.push_back({tr->name, tr->image});
+        images.push_back({tr->name, tr->image, tr->width});
         EXPECT_GE(std::min(tr->pixelWidth, tr->pixelHeight), 512) << tr->name;
     }
     ASSERT_EQ(images.size(), 20u);
-    auto lines = ratingWarnings(rateTargets(images));
+    auto ratings = rateTargets(images);
+    auto lines = ratingWarnings(ratings);
     EXPECT_TRUE(lines.empty()) << lines.front();
+    // Found small, so far away: a 150 mm print beyond a metre and a half.
+    for (auto& r : ratings) {
+        EXPECT_GT(r.smallestWidth, 0) << r.name;
+        EXPECT_LE(r.smallestWidth, 100) << r.name;
+        EXPECT_GE(r.farthest, 1.5) << r.name;
+        EXPECT_NE(describeRating(r).find(" m away (70\u00b0 camera, 1280 px)"), std::string::npos)
+            << describeRating(r);
+    }
     world.shutdown();
+}
+
+// The distance follows from the smallest width found and the printed width; a print
+// too small to be found from a metre is a warning.
+TEST(TargetRating, APrintFoundOnlyNearIsAWarning) {
+    test::PackFolder dir;
+    dir.write("big.png", picture("lab_big", 512, 512));
+    dir.write("stamp.png", picture("hall_stamp", 512, 512));
+    auto ratings = rateTargets(
+        {{"big", dir.path() + "/big.png", 0.3}, {"stamp", dir.path() + "/stamp.png", 0.03}});
+    ASSERT_EQ(ratings.size(), 2u);
+    ASSERT_GT(ratings[0].smallestWidth, 0);
+    EXPECT_NEAR(ratings[0].farthest, vision::distanceForWidth(0.3, ratings[0].smallestWidth), 1e-9);
+    EXPECT_NEAR(vision::distanceForWidth(0.21, 80), 0.21 * 640 / std::tan(35 * M_PI / 180) / 80,
+                1e-9);
+    EXPECT_FALSE(ratings[0].near);
+    EXPECT_TRUE(ratings[1].near);
+    auto lines = ratingWarnings(ratings);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("stamp: "), std::string::npos);
+    EXPECT_NE(lines.back().find("found only near"), std::string::npos) << lines.back();
 }
 
 // A pack with one dataset, "ImageTargets/set.json", for the command's tests.
