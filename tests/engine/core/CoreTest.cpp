@@ -2,7 +2,9 @@
 #include "engine/core/Time.h"
 #include "tests/support/TestWorld.h"
 
+#include <limits>
 #include <set>
+#include <vector>
 
 using namespace engine;
 
@@ -24,6 +26,37 @@ TEST(Random, IntegerUpperBoundExcludedFloatBoundsIncluded) {
     EXPECT_EQ(r.range(5, 5), 5);
     Random a(7), b(7);
     EXPECT_EQ(a.range(0, 1000000), b.range(0, 1000000));
+}
+
+// The draws of one seed, pinned: they are the project's own arithmetic, so every build
+// and standard library gives these numbers (a change here changes every seeded run).
+TEST(Random, ASeedGivesTheSameDrawsOnEveryBuild) {
+    Random r(42);
+    std::vector<int> small;
+    for (int i = 0; i < 6; ++i)
+        small.push_back(r.range(0, 10));
+    EXPECT_EQ(small, (std::vector<int>{7, 6, 7, 1, 9, 0}));
+    const int a = r.range(-1000, 1000);
+    const int b = r.range(-1000, 1000);
+    const int c = r.range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    EXPECT_EQ(std::vector<int>({a, b, c}), (std::vector<int>{149, -255, -971203339}));
+    const float f = r.value();
+    const float g = r.range(-2.0f, 2.0f);
+    const double d = r.range(0.0, 1.0);
+    EXPECT_FLOAT_EQ(f, 0.390270859f);
+    EXPECT_FLOAT_EQ(g, -1.95046902f);
+    EXPECT_DOUBLE_EQ(d, 0.52370558897433994);
+    std::vector<int> order{0, 1, 2, 3, 4, 5, 6, 7};
+    r.shuffle(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<int>{7, 2, 1, 6, 5, 4, 3, 0}));
+    // Every order of three is reached.
+    std::set<std::vector<int>> seen;
+    for (int i = 0; i < 200; ++i) {
+        std::vector<int> three{0, 1, 2};
+        r.shuffle(three.begin(), three.end());
+        seen.insert(three);
+    }
+    EXPECT_EQ(seen.size(), 6u);
 }
 
 TEST(TimeTicks, SixtyFramesOfOneSixtiethMakeExactlyOneSecond) {
