@@ -57,7 +57,7 @@ struct Workload {
         // one or two prints that drift across the view, and the next scene. The frames
         // are kept grey, as the pipeline turns them first (to hold the stream in memory).
         test::FrameMaker maker(pictures);
-        std::mt19937 rng(99);
+        engine::Random rng(99);
         for (int scene = 0; scene < 8; ++scene) {
             int count = scene % 3 == 2 ? 2 : 1;
             std::vector<test::Placement> from, to;

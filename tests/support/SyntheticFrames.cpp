@@ -26,48 +26,68 @@ FrameImage fromMat(const cv::Mat& m) {
     return f;
 }
 
-cv::Scalar randomColour(std::mt19937& rng) {
-    std::uniform_int_distribution<int> c(0, 255);
-    return cv::Scalar(c(rng), c(rng), c(rng));
+// Every draw is a statement of its own: the order of a call's arguments is the
+// compiler's choice, and two draws in one call would differ between compilers.
+cv::Scalar randomColour(engine::Random& rng) {
+    const int blue = rng.range(0, 256);
+    const int green = rng.range(0, 256);
+    const int red = rng.range(0, 256);
+    return cv::Scalar(blue, green, red);
 }
 
 // Shapes and strokes of every size over the whole picture.
-void scribble(cv::Mat& m, std::mt19937& rng, int shapes) {
-    std::uniform_real_distribution<double> u(0, 1);
-    auto pt = [&] { return cv::Point(int(u(rng) * m.cols), int(u(rng) * m.rows)); };
+void scribble(cv::Mat& m, engine::Random& rng, int shapes) {
+    auto u = [&] { return rng.range(0.0, 1.0); };
+    auto pt = [&] {
+        const int x = rng.range(0, m.cols);
+        const int y = rng.range(0, m.rows);
+        return cv::Point(x, y);
+    };
     int side = std::min(m.cols, m.rows);
     for (int i = 0; i < shapes; ++i) {
-        cv::Scalar colour = randomColour(rng);
-        int size = int(side * (0.02 + 0.2 * u(rng) * u(rng)));
-        switch (int(u(rng) * 5)) {
-        case 0:
-            cv::circle(m, pt(), size, colour, u(rng) < 0.5 ? -1 : 2, cv::LINE_AA);
-            break;
-        case 1: {
-            cv::Point a = pt();
-            cv::rectangle(m, a, a + cv::Point(size, int(size * (0.3 + u(rng)))), colour,
-                          u(rng) < 0.6 ? -1 : 3);
+        const cv::Scalar colour = randomColour(rng);
+        const double grow = u();
+        const int size = int(side * (0.02 + 0.2 * grow * u()));
+        switch (rng.range(0, 5)) {
+        case 0: {
+            const cv::Point centre = pt();
+            cv::circle(m, centre, size, colour, u() < 0.5 ? -1 : 2, cv::LINE_AA);
             break;
         }
-        case 2:
-            cv::line(m, pt(), pt(), colour, 1 + int(u(rng) * 4), cv::LINE_AA);
+        case 1: {
+            const cv::Point a = pt();
+            const int height = int(size * (0.3 + u()));
+            cv::rectangle(m, a, a + cv::Point(size, height), colour, u() < 0.6 ? -1 : 3);
             break;
+        }
+        case 2: {
+            const cv::Point from = pt();
+            const cv::Point to = pt();
+            cv::line(m, from, to, colour, 1 + rng.range(0, 4), cv::LINE_AA);
+            break;
+        }
         case 3: {
             std::vector<cv::Point> poly;
-            cv::Point c = pt();
-            for (int k = 0; k < 3 + int(u(rng) * 4); ++k)
-                poly.push_back(
-                    c + cv::Point(int((u(rng) - 0.5) * 2 * size), int((u(rng) - 0.5) * 2 * size)));
+            const cv::Point c = pt();
+            const int corners = 3 + rng.range(0, 4);
+            for (int k = 0; k < corners; ++k) {
+                const int dx = int((u() - 0.5) * 2 * size);
+                const int dy = int((u() - 0.5) * 2 * size);
+                poly.push_back(c + cv::Point(dx, dy));
+            }
             cv::fillPoly(m, std::vector<std::vector<cv::Point>>{poly}, colour, cv::LINE_AA);
             break;
         }
         default: {
             static const char* letters = "ABCDEFGHJKLMNPQRSTUVWXYZ0123456789#&@";
             std::string word;
-            for (int k = 0; k < 2 + int(u(rng) * 4); ++k)
-                word += letters[int(u(rng) * std::strlen(letters))];
-            cv::putText(m, word, pt(), cv::FONT_HERSHEY_SIMPLEX, 0.4 + u(rng) * 1.6, colour,
-                        1 + int(u(rng) * 3), cv::LINE_AA);
+            const int length = 2 + rng.range(0, 4);
+            for (int k = 0; k < length; ++k)
+                word += letters[rng.range(0, int(std::strlen(letters)))];
+            const cv::Point at = pt();
+            const double scale = 0.4 + u() * 1.6;
+            cv::putText(m, word, at, cv::FONT_HERSHEY_SIMPLEX, scale, colour, 1 + rng.range(0, 3),
+                        cv::LINE_AA);
         }
         }
     }
@@ -76,7 +96,7 @@ void scribble(cv::Mat& m, std::mt19937& rng, int shapes) {
 } // namespace
 
 FrameImage makeTargetPicture(uint32_t seed, int width, int height, const std::string& label) {
-    std::mt19937 rng(seed * 7919u + 17u);
+    engine::Random rng(seed * 7919u + 17u);
     cv::Mat m(height, width, CV_8UC3, randomColour(rng));
     scribble(m, rng, 260);
     if (!label.empty())
@@ -120,19 +140,19 @@ Quad FrameMaker::quadFor(const Placement& p, int target) const {
     return q;
 }
 
-Placement FrameMaker::randomPlacement(std::mt19937& rng, int target, double minArea, double maxArea,
-                                      double maxTilt) const {
-    std::uniform_real_distribution<double> u(0, 1);
+Placement FrameMaker::randomPlacement(engine::Random& rng, int target, double minArea,
+                                      double maxArea, double maxTilt) const {
+    auto u = [&] { return rng.range(0.0, 1.0); };
     Placement p;
     p.target = target;
-    p.area = minArea + (maxArea - minArea) * u(rng);
-    p.tilt = maxTilt * u(rng);
-    p.turn = (u(rng) - 0.5) * 60;
-    p.tiltAxis = u(rng) * 360;
+    p.area = minArea + (maxArea - minArea) * u();
+    p.tilt = maxTilt * u();
+    p.turn = (u() - 0.5) * 60;
+    p.tiltAxis = u() * 360;
     // As far from the middle as the print allows while it stays in the frame.
     for (int tries = 0; tries < 20; ++tries) {
-        p.cx = 0.2 + 0.6 * u(rng);
-        p.cy = 0.2 + 0.6 * u(rng);
+        p.cx = 0.2 + 0.6 * u();
+        p.cy = 0.2 + 0.6 * u();
         Quad q = quadFor(p, target);
         bool inside = std::all_of(q.begin(), q.end(), [&](auto& c) {
             return c[0] >= 2 && c[1] >= 2 && c[0] < width_ - 2 && c[1] < height_ - 2;
@@ -146,10 +166,11 @@ Placement FrameMaker::randomPlacement(std::mt19937& rng, int target, double minA
 
 SyntheticFrame FrameMaker::make(const std::vector<Placement>& placements,
                                 const Conditions& conditions, uint32_t backgroundSeed) const {
-    std::mt19937 rng(backgroundSeed * 104729u + 3u);
+    engine::Random rng(backgroundSeed * 104729u + 3u);
     cv::Mat frame(height_, width_, CV_8UC3);
     // A soft gradient under random furniture-like clutter.
-    cv::Scalar a = randomColour(rng), b = randomColour(rng);
+    const cv::Scalar a = randomColour(rng);
+    const cv::Scalar b = randomColour(rng);
     for (int y = 0; y < height_; ++y)
         frame.row(y).setTo(a + (b - a) * (double(y) / height_));
     scribble(frame, rng, 40);

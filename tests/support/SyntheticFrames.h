@@ -7,9 +7,9 @@
 
 #include "engine/ar/vision/Frame.h"
 #include "engine/ar/vision/Geometry.h"
+#include "engine/core/Random.h"
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -52,7 +52,7 @@ public:
 
     // A random placement: area in [minArea, maxArea], tilt up to maxTilt, the print
     // inside the frame.
-    Placement randomPlacement(std::mt19937& rng, int target, double minArea, double maxArea,
+    Placement randomPlacement(engine::Random& rng, int target, double minArea, double maxArea,
                               double maxTilt) const;
     SyntheticFrame make(const std::vector<Placement>& placements, const Conditions& conditions,
                         uint32_t backgroundSeed) const;

@@ -28,11 +28,11 @@ const std::vector<VisionCase>& visionCases() {
 
 SyntheticFrame caseFrame(const FrameMaker& maker, const VisionCase& c, int index, int targetCount) {
     uint32_t seed = uint32_t(std::hash<std::string>{}(c.name) % 100000) * 1000 + uint32_t(index);
-    std::mt19937 rng(seed);
+    engine::Random rng(seed);
     std::vector<Placement> placements;
-    int first = int(rng() % uint32_t(targetCount));
+    int first = rng.range(0, targetCount);
     for (int k = 0; k < c.targets; ++k) {
-        int target = (first + k * (1 + int(rng() % uint32_t(targetCount - 1)))) % targetCount;
+        int target = (first + k * (1 + rng.range(0, targetCount - 1))) % targetCount;
         Placement p =
             maker.randomPlacement(rng, target, c.minArea, c.maxArea, c.maxTilt - c.minTilt);
         p.tilt += c.minTilt;

@@ -6,10 +6,12 @@
 #include "engine/core/Log.h"
 #include "tests/engine/prefs/TempFolder.h"
 
+#include "engine/core/Random.h"
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <random>
+
+#include <algorithm>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -95,8 +97,8 @@ TEST(PreferenceStoreCrashTest, AKillAtAnyInstantLeavesOneCompleteContent) {
         ASSERT_EQ(reread.size(), static_cast<size_t>(keyCount + 1));
     }
     const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-    std::mt19937 random(12345);
-    std::uniform_int_distribution<long> delay(0, 3 * cycle.count() + 200);
+    engine::Random random(12345);
+    const int longest = static_cast<int>(std::min<long>(3 * cycle.count() + 200, 2000000));
 
     int seen[2] = {0, 0};
     int midSave = 0;
@@ -105,7 +107,7 @@ TEST(PreferenceStoreCrashTest, AKillAtAnyInstantLeavesOneCompleteContent) {
         ASSERT_GE(child, 0) << "fork failed";
         if (child == 0)
             saveForever(file);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(random.range(0, longest + 1)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

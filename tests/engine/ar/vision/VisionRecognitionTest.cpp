@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
+#include "engine/core/Random.h"
 #include <cstring>
-#include <random>
 
 using namespace engine::ar;
 using namespace engine::ar::vision;
@@ -178,10 +178,10 @@ namespace {
 
 // Rows a few bits from a query are found; the second nearest is of another target.
 TEST(VisionDescriptorIndex, NearestRowsAndTheNearestOfAnotherGroup) {
-    std::mt19937 rng(3);
+    engine::Random rng(3);
     std::vector<uint8_t> rows(200 * 32);
     for (auto& b : rows)
-        b = uint8_t(rng());
+        b = uint8_t(rng.bits());
     std::vector<int> group(200);
     for (int r = 0; r < 200; ++r)
         group[size_t(r)] = r / 50;
