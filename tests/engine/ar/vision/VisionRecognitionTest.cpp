@@ -3,12 +3,12 @@
 #include "engine/ar/vision/DescriptorIndex.h"
 #include "engine/ar/vision/Grey.h"
 #include "engine/ar/vision/VisionPipeline.h"
+#include "engine/core/Random.h"
 #include "tests/support/VisionCases.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
-#include "engine/core/Random.h"
 #include <cstring>
 
 using namespace engine::ar;
@@ -223,10 +223,10 @@ namespace {
 TEST(VisionDescriptorIndex, TheInstructionAndThePortableCountAnswerTheSame) {
     for (size_t rows : {size_t(15000), size_t(300000)}) {
         SCOPED_TRACE(rows);
-        std::mt19937 rng{uint32_t(rows)};
+        engine::Random rng{uint64_t(rows)};
         std::vector<uint8_t> data(rows * 32);
         for (auto& b : data)
-            b = uint8_t(rng());
+            b = uint8_t(rng.bits());
         std::vector<int> group(rows);
         for (size_t r = 0; r < rows; ++r)
             group[r] = int(r / 700);
@@ -234,11 +234,13 @@ TEST(VisionDescriptorIndex, TheInstructionAndThePortableCountAnswerTheSame) {
         index.build(data.data(), rows);
         int near = 0;
         for (int q = 0; q < 300; ++q) {
-            size_t row = rng() % rows;
+            size_t row = size_t(rng.below(rows));
             std::vector<uint8_t> query(data.begin() + long(row * 32),
                                        data.begin() + long(row * 32 + 32));
-            for (int flip = 0; flip < 6; ++flip)
-                query[rng() % 32] ^= uint8_t(1u << (rng() % 8));
+            for (int flip = 0; flip < 6; ++flip) {
+                const auto bit = rng.below(8);
+                query[rng.below(32)] ^= uint8_t(1u << bit);
+            }
             auto fast = index.nearest(query.data(), &group);
             auto portable = index.nearest(query.data(), &group, true);
             ASSERT_EQ(fast.best, portable.best);
