@@ -41,7 +41,8 @@ std::string checkShots(const std::string& list) {
          "Opens the pack in a resizable window, portrait like the phone. Fingers on a touch\n"
          "screen and the mouse are the fingers (Ctrl + click holds one more), the keyboard\n"
          "the keys; F1 lists the keys (printed targets, facilitator's shortcuts), F2 types\n"
-         "a target's name. Runs on the real clock with this machine's network and\n"
+         "a target's name, F4 switches the sound off and on, F5 / F6 set its volume.\n"
+         "Runs on the real clock with this machine's network and\n"
          "language; with --script, the script's network and language steps set them,\n"
          "and the play ends with status 1 when it logged error lines, as run does.\n"
          "Without a display it ends with status 2 (run it under xvfb-run).",

@@ -208,6 +208,7 @@ std::vector<std::string> keyList(engine::World& world, bool keyboard) {
     out.push_back("  Ctrl + click   puts a finger down there, held while Ctrl is;");
     out.push_back("      three held 3 s open the facilitator's finger code");
     out.push_back("");
+    out.push_back("Sound: F4 off / on, F5 / F6 volume down / up");
     out.push_back("The window: drag its edges to resize; closing it ends the play.");
     return out;
 }

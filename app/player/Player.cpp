@@ -5,6 +5,7 @@
 // language).
 
 #include "app/PlayCommand.h"
+#include "app/player/AudioOut.h"
 #include "app/player/CameraView.h"
 #include "app/player/DeskTools.h"
 #include "app/player/Drawer.h"
@@ -21,6 +22,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -242,6 +244,9 @@ int runPlayer(const engine::content::CommandArgs& args) {
     // Sprites drawn smaller or larger than their pictures are filtered.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Drawer drawer(renderer, kFont);
+    AudioOut audio;
+    if (!audio.open())
+        world.log().info("roomquest play: no sound (" + audio.error() + ")");
     CameraView cameraView(renderer);
     drawer.underScene = [&](const View& v) { cameraView.drawBackground(world, v); };
 
@@ -338,6 +343,17 @@ int runPlayer(const engine::content::CommandArgs& args) {
                     showKeys = !showKeys;
                     break;
                 }
+                if ((k == SDLK_F4 || k == SDLK_F5 || k == SDLK_F6) && !e.key.repeat) {
+                    if (k == SDLK_F4)
+                        audio.setMuted(!audio.muted());
+                    else
+                        audio.setVolume(audio.volume() + (k == SDLK_F5 ? -0.1f : 0.1f));
+                    world.log().info(audio.muted()
+                                         ? std::string("roomquest play: sound off")
+                                         : engine::cat("roomquest play: sound on, volume ",
+                                                       std::lround(audio.volume() * 100), " %"));
+                    break;
+                }
                 if (k == SDLK_F2 && !e.key.repeat) {
                     if (prompt.open()) {
                         prompt.close();
@@ -382,6 +398,7 @@ int runPlayer(const engine::content::CommandArgs& args) {
             }
         }
         session.frame();
+        audio.update(world);
         drawer.draw(world);
         cameraView.drawOutlines(world, drawer.view());
         const float d = density();

@@ -30,6 +30,7 @@ void AudioSource::play() {
     if (!playback_.paused)
         playback_.position = 0;
     playback_.resume();
+    ++playCount_;
 }
 
 void AudioSource::stop() {

@@ -25,6 +25,9 @@ public:
     void pause();
     void unPause();
     bool isPlaying() const { return playback_.playing; }
+    // How many times play() started the clip: a new number is a new start, for the
+    // player's audio output that follows the sources.
+    unsigned playCount() const { return playCount_; }
     // Seconds into the clip; exactly the clip's length once it has run to its end.
     float time() const;
     // Clamped to the clip.
@@ -36,6 +39,7 @@ public:
 private:
     Ticks length() const;
     Playback playback_;
+    unsigned playCount_ = 0;
 };
 
 } // namespace engine

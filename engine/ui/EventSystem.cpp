@@ -1,5 +1,8 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/media/AudioSource.h"
+#include "engine/ui/Selectable.h"
+
 #include "engine/content/Registry.h"
 #include "engine/input/Camera.h"
 #include "engine/scene/World.h"
@@ -222,10 +225,20 @@ void EventSystem::press(PointerEventData& d) {
     else
         d.clickCount = 1;
     d.clickTime = now;
+    answerPress(taker);
     d.lastPress = taker;
     d.pointerPress = taker;
     d.rawPointerPress = hitRef.get();
     d.pointerDrag = handlerAbove<IDragHandler>(hitRef.get());
+}
+
+void EventSystem::answerPress(SceneObject* taker) {
+    Selectable* widget = taker ? taker->getComponent<Selectable>() : nullptr;
+    if (!widget || !widget->isActiveAndEnabled())
+        return;
+    AudioSource* sound = widget->isInteractable() ? pressSound.get() : refusedSound.get();
+    if (sound && sound->isActiveAndEnabled())
+        sound->play();
 }
 
 void EventSystem::release(PointerEventData& d) {
@@ -276,6 +289,8 @@ void EventSystem::drag(PointerEventData& d) {
 ROOMQUEST_REGISTER(engine::EventSystem, "EventSystem") {
     t.field("pixelDragThreshold", &engine::EventSystem::pixelDragThreshold);
     t.field("multiClickTime", &engine::EventSystem::multiClickTime);
+    t.field("pressSound", &engine::EventSystem::pressSound);
+    t.field("refusedSound", &engine::EventSystem::refusedSound);
 }
 
 ROOMQUEST_REGISTER(engine::PointerRaycaster, "PointerRaycaster") {

@@ -22,6 +22,7 @@
 namespace engine {
 
 class Canvas;
+class AudioSource;
 class RectTransform;
 
 class EventSystem : public Component {
@@ -30,6 +31,11 @@ public:
     float pixelDragThreshold = 10;
     // Two presses closer than this (seconds) count as a double click.
     float multiClickTime = 0.3f;
+    // Played when a press reaches a widget: one that can act, or one that cannot (not
+    // interactable), so that every tap on a control is answered at once. Either may be
+    // unset.
+    Ref<AudioSource> pressSound;
+    Ref<AudioSource> refusedSound;
 
     // The one that handles input in `world`; null when there is none.
     static EventSystem* current(World& world);
@@ -70,6 +76,7 @@ private:
     void release(PointerEventData& d);
     void drag(PointerEventData& d);
     void raycastUI(Vec2 screen, std::vector<RaycastResult>& out);
+    void answerPress(SceneObject* taker);
 
     std::unique_ptr<PointerEventData> mouse_;
     std::map<int, std::unique_ptr<PointerEventData>> touches_;

@@ -2,6 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/media/AudioSource.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -67,9 +68,20 @@ void MissionProgressView::update() {
     for (size_t i = 0; i < count; ++i)
         if (MissionData* m = manager->missionDataList[i])
             missions.push_back(m);
+    soundAnswers(missions);
     showMap(missions, manager->currentMissionData);
     showDebrief(manager->currentMissionData);
     showFinal(missions);
+}
+
+void MissionProgressView::soundAnswers(const std::vector<MissionData*>& missions) {
+    for (const MissionData* m : missions) {
+        if (!m->missionDone || std::find(answered_.begin(), answered_.end(), m) != answered_.end())
+            continue;
+        answered_.push_back(m);
+        if (engine::AudioSource* sound = (m->userAnswerIsCorrect ? rightSound : wrongSound).get())
+            sound->play();
+    }
 }
 
 void MissionProgressView::showMap(const std::vector<MissionData*>& missions,
@@ -138,6 +150,8 @@ ROOMQUEST_REGISTER(game::MissionProgressView, "MissionProgressView") {
     t.field("debriefRightText", &V::debriefRightText);
     t.field("scoreText", &V::scoreText);
     t.field("summaryText", &V::summaryText);
+    t.field("rightSound", &V::rightSound);
+    t.field("wrongSound", &V::wrongSound);
     t.field("rightColor", &V::rightColor);
     t.field("wrongColor", &V::wrongColor);
 }

@@ -5,8 +5,9 @@
 // done ones with a mark, right or wrong), and the next step in words ("Scannez la cible
 // Départ — Datacenter") until the mission has started; on the debrief, the players'
 // answer beside the right one, in the right or wrong colour; on the final page, the
-// score ("2 / 3") and a line per mission. Every widget may be left unset; buttons
-// beyond the play-through are hidden.
+// score ("2 / 3") and a line per mission. The right or wrong sound plays as an answer
+// is confirmed. Every widget and sound may be left unset; buttons beyond the
+// play-through are hidden.
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 namespace engine {
+class AudioSource;
 class Button;
 class Text;
 } // namespace engine
@@ -38,6 +40,8 @@ public:
     engine::Ref<engine::Text> debriefRightText;
     engine::Ref<engine::Text> scoreText;
     engine::Ref<engine::Text> summaryText;
+    engine::Ref<engine::AudioSource> rightSound;
+    engine::Ref<engine::AudioSource> wrongSound;
     engine::Color rightColor{0.45f, 0.85f, 0.5f, 1};
     engine::Color wrongColor{1.0f, 0.55f, 0.5f, 1};
 
@@ -51,7 +55,9 @@ private:
     void showMap(const std::vector<MissionData*>& missions, const MissionData* current);
     void showDebrief(const MissionData* current);
     void showFinal(const std::vector<MissionData*>& missions);
+    void soundAnswers(const std::vector<MissionData*>& missions);
     bool reportedNoManager_ = false;
+    std::vector<const MissionData*> answered_; // the done missions already sounded
 };
 
 } // namespace game

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,15 @@ std::string slurp(const fs::path& file) {
 
 bool onPath(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Why the window tests cannot run here; empty when they can.
+std::string whyNoWindow() {
+    if (!fs::exists(binaryDir() + "/app/roomquest-player"))
+        return "the desktop player is not built";
+    if (!onPath("xvfb-run"))
+        return "xvfb-run is needed (scripts/install-deps installs it)";
+    return "";
 }
 
 struct Outcome {
@@ -173,10 +183,8 @@ std::string replay(const nlohmann::json& steps, double until) {
 // A scripted play ends as a scripted run does: status 1 when a line it expects never came.
 TEST(PlayerWindow, AScriptedPlayEndsWithStatusOneWhenAnExpectationIsUnmet) {
     const std::string player = binaryDir() + "/app/roomquest";
-    if (!fs::exists(binaryDir() + "/app/roomquest-player"))
-        GTEST_SKIP() << "the desktop player is not built";
-    if (!onPath("xvfb-run"))
-        GTEST_SKIP() << "xvfb-run is needed (scripts/install-deps installs it)";
+    if (const std::string why = whyNoWindow(); !why.empty())
+        GTEST_SKIP() << why;
     const std::string pack = sourceDir() + "/content/examples/first-pack";
     struct Case {
         const char* expected;
@@ -249,10 +257,8 @@ TEST(PlayerWindow, TheFingerCodeFromTheMouseOpensTheParameterScreenWhereParamete
 // played once: the new process runs without it, so the restart does not repeat.
 TEST(PlayerWindow, RestartStartsANewPlayerAtTheFirstScreen) {
     const std::string player = binaryDir() + "/app/roomquest";
-    if (!fs::exists(binaryDir() + "/app/roomquest-player"))
-        GTEST_SKIP() << "the desktop player is not built";
-    if (!onPath("xvfb-run"))
-        GTEST_SKIP() << "xvfb-run is needed (scripts/install-deps installs it)";
+    if (const std::string why = whyNoWindow(); !why.empty())
+        GTEST_SKIP() << why;
     engine::test::TempFolder folder;
     const fs::path script = folder.path() / "restart.json", log = folder.path() / "log.txt",
                    shot = folder.path() / "shot.png";
@@ -289,6 +295,66 @@ TEST(PlayerWindow, RestartStartsANewPlayerAtTheFirstScreen) {
     EXPECT_EQ(out.find("script: call", again), std::string::npos) << out;
     EXPECT_EQ(out.find("the experience restarts", again), std::string::npos) << out;
     EXPECT_TRUE(fs::exists(shot)) << "the new process takes the picture at 1.5 s\n" << out;
+}
+
+// The player's sound through SDL's disk audio driver (the mix written to a file at the
+// device's pace, float stereo): a tap on a button, the laser board won and a right
+// answer are heard when they happen, and the quiet moment between is silent. The clock
+// is the machine's, so that the file's time is the play's.
+TEST(PlayerSound, ATapAWinAndARightAnswerAreHeardWhenTheyHappen) {
+    const std::string player = binaryDir() + "/app/roomquest";
+    if (const std::string why = whyNoWindow(); !why.empty())
+        GTEST_SKIP() << why;
+    engine::test::TempFolder folder;
+    const fs::path raw = folder.path() / "mix.raw", log = folder.path() / "log.txt";
+    Outcome o = underXvfb("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + quoted(raw.string()) + " " +
+                              quoted(player) + " play " + quoted(sourceDir() + "/content/demo") +
+                              " --network offline --scale 0.25 --seconds 10.5 --prefs " +
+                              quoted((folder.path() / "prefs.json").string()) + " --script " +
+                              quoted(sourceDir() + "/content/demo/scripts/playthrough.json") +
+                              " >" + quoted(log.string()) + " 2>&1",
+                          folder.path());
+    const std::string out = slurp(log);
+    ASSERT_EQ(o.status, 0) << out;
+    ASSERT_EQ(out.find("no sound"), std::string::npos) << out;
+    // When each thing happened, by the play's own log.
+    auto timeOf = [&](const std::string& line) {
+        const size_t at = out.find(line);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << out;
+        const size_t open = out.rfind('[', at);
+        return at == std::string::npos ? -1.0 : std::stod(out.substr(open + 1));
+    };
+    std::vector<float> mix(fs::file_size(raw) / sizeof(float));
+    std::ifstream(raw, std::ios::binary)
+        .read(reinterpret_cast<char*>(mix.data()),
+              static_cast<std::streamsize>(mix.size() * sizeof(float)));
+    constexpr double rate = 44100;
+    // The loudest mean level of 50 ms windows from `from` to `to` seconds.
+    auto level = [&](double from, double to) {
+        double loudest = 0;
+        const size_t window = static_cast<size_t>(rate * 0.05);
+        for (size_t f = static_cast<size_t>(std::max(0.0, from) * rate);
+             f + window <= static_cast<size_t>(to * rate) && 2 * (f + window) <= mix.size();
+             f += window) {
+            double sum = 0;
+            for (size_t i = f; i < f + window; ++i)
+                sum += std::abs(mix[2 * i]);
+            loudest = std::max(loudest, sum / static_cast<double>(window));
+        }
+        return loudest;
+    };
+    ASSERT_GT(mix.size(), static_cast<size_t>(2 * rate * 9)) << "the mix covers the play";
+    struct Moment {
+        const char* what;
+        double at;
+    };
+    for (const Moment m :
+         {Moment{"a tap on Mission 1", timeOf("script: click position=[200, 980]")},
+          Moment{"the laser board won", timeOf("Player Win Game")},
+          Moment{"a right answer", timeOf("answered 0: right")}})
+        EXPECT_GT(level(m.at - 0.4, m.at + 0.4), 0.005) << m.what << " at " << m.at;
+    // Between the map's arrival and the first tap nothing is played.
+    EXPECT_LT(level(1.3, 2.6), 0.001);
 }
 
 } // namespace
