@@ -55,15 +55,15 @@ const AudioOut::Pcm* AudioOut::load(const std::string& path) {
     Uint32 length = 0;
     if (SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
         // To the device's own format: float stereo at its rate.
-        SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
-                                                     AUDIO_F32SYS, 2, spec_.freq);
+        SDL_AudioStream* stream =
+            SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec_.freq);
         if (stream && SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 &&
             SDL_AudioStreamFlush(stream) == 0) {
             pcm = std::make_unique<Pcm>();
             pcm->samples.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) /
                                 sizeof(float));
-            const int got = SDL_AudioStreamGet(stream, pcm->samples.data(),
-                                               static_cast<int>(pcm->samples.size() * sizeof(float)));
+            const int got = SDL_AudioStreamGet(
+                stream, pcm->samples.data(), static_cast<int>(pcm->samples.size() * sizeof(float)));
             pcm->samples.resize(static_cast<size_t>(std::max(0, got)) / sizeof(float));
         }
         if (stream)

@@ -1,6 +1,7 @@
 // The demo pack's play-through, run as the headless runner runs it: from the
 // experience scene's Init to the final state, with answers right and wrong.
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/states/AppStateManager.h"
 #include "framework/variables/IntVariable.h"
@@ -91,6 +92,37 @@ TEST(DemoPlaythrough, RunsFromInitToTheFinalRank) {
     // Nor a warning: each pose the guide takes is a parameter of the panel's graph.
     for (auto& line : log.lines)
         EXPECT_EQ(line.level, LogLevel::Info) << line.text;
+}
+
+// A game ends on a card that says what came of it and leads back to the mission: won
+// in the play-through's laser board, lost on the colour-code board of its script.
+TEST(DemoPlaythrough, AGameEndsOnACardOfItsResult) {
+    using namespace engine;
+    struct Case {
+        const char* script;
+        const char* shown;
+        const char* never;
+    };
+    for (const Case c : {Case{"scripts/playthrough.json", "Win Card", "Loss Card"},
+                         Case{"scripts/colour_code_lose.json", "Loss Card", "Win Card"}}) {
+        SCOPED_TRACE(c.script);
+        ::test::DemoScriptRun run(c.script);
+        std::string error;
+        ASSERT_TRUE(run.load(error)) << error;
+        bool shown = false, never = false, backOnCard = false;
+        run.run([&] {
+            if (SceneObject* card = run.world().find(c.shown)) {
+                shown = true;
+                for (Transform* child : card->transform().children())
+                    backOnCard = backOnCard || (child->object().name() == "Back" &&
+                                                child->object().getComponent<Button>());
+            }
+            never = never || run.world().find(c.never);
+        });
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(backOnCard);
+        EXPECT_FALSE(never);
+    }
 }
 
 TEST(DemoPlaythrough, SavedParametersComeBackInTheNextRunWithTheSamePreferenceFile) {

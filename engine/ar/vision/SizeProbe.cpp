@@ -22,10 +22,8 @@ cv::Mat probeFrame(const cv::Mat& grey, int width, bool lean) {
     cv::add(frame, noise, frame, cv::noArray(), CV_8U);
     double w = width, h = width * double(grey.rows) / grey.cols;
     double c = lean ? std::cos(40 * 3.14159265358979323846 / 180) : 1, k = lean ? 0.85 : 1;
-    cv::Point2f from[4] = {{0, 0},
-                           {float(grey.cols), 0},
-                           {float(grey.cols), float(grey.rows)},
-                           {0, float(grey.rows)}};
+    cv::Point2f from[4] = {
+        {0, 0}, {float(grey.cols), 0}, {float(grey.cols), float(grey.rows)}, {0, float(grey.rows)}};
     float cx = 320, cy = 240;
     cv::Point2f to[4] = {{float(cx - w * c / 2), float(cy - h / 2)},
                          {float(cx + w * c / 2), float(cy - h * k / 2)},
@@ -71,7 +69,8 @@ int smallestFoundWidth(const std::vector<TargetModel>& models, size_t target,
 double distanceForWidth(double printedWidth, int pixels) {
     if (pixels <= 0)
         return 0;
-    double focal = kTabletPixels / (2 * std::tan(kTabletFieldOfView / 2 * 3.14159265358979323846 / 180));
+    double focal =
+        kTabletPixels / (2 * std::tan(kTabletFieldOfView / 2 * 3.14159265358979323846 / 180));
     return printedWidth * focal / pixels;
 }
 
