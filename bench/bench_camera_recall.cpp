@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string_view>
@@ -252,6 +253,9 @@ void printWalk(const std::vector<TargetModel>& models) {
                 1000 * seconds / w.frames.size());
 }
 
+// --conditions=TEXT: only the conditions whose name holds TEXT (and no walk).
+const char* gOnly = nullptr;
+
 void printTable() {
     const Demo& d = demo();
     constexpr int kSamples = 30;
@@ -260,13 +264,16 @@ void printTable() {
     std::printf("  %-20s %11s %7s %8s %6s %8s %7s\n", "condition", "recognised", "", "1st frame",
                 "false", "to first", "ms");
     for (const Condition& c : conditions()) {
+        if (gOnly && !std::strstr(c.name, gOnly))
+            continue;
         Row r = run(c, kSamples);
         std::printf("  %-20s %5d/%-5d %6.1f%% %7.1f%% %6d %8.2f %7.2f\n", c.name, r.within3,
                     r.shown, r.shown ? 100.0 * r.within3 / r.shown : 100.0,
                     r.shown ? 100.0 * r.first / r.shown : 100.0, r.falseTargets,
                     r.found ? double(r.framesToFirst) / r.found : 0.0, 1000 * r.seconds / r.frames);
     }
-    printWalk(d.models);
+    if (!gOnly)
+        printWalk(d.models);
     std::printf("\n");
 }
 
@@ -304,5 +311,8 @@ BENCHMARK(BM_Walk480p500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--conditions=", 13) == 0)
+            gOnly = argv[i] + 13;
     return bench::tableThenTimings(argc, argv, printTable);
 }
