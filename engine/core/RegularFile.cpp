@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -167,6 +169,27 @@ bool AtomicFileWrite::open(const std::filesystem::path& file, std::string& error
     }
     error = "cannot create a temporary file beside " + quoted(file) + ": every name tried is taken";
     return false;
+}
+
+int AtomicFileWrite::removeAbandoned(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".part-";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // "<file>.part-<pid>-<n>-<clock>": the writer's process id first.
+        long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid <= 0 || pid == static_cast<long>(::getpid()))
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH &&
+            ::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 bool AtomicFileWrite::write(const void* data, size_t size) {

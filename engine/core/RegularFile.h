@@ -49,6 +49,11 @@ public:
     bool commit(std::string& error);
 
     const std::filesystem::path& temporary() const { return temporary_; }
+
+    // Removes the temporaries of `file` that writers on this machine left when they were
+    // killed (their process is gone). Only for a file whose writers hold a lock, so that
+    // no live writer's temporary is taken for a dead one's. Returns how many went.
+    static int removeAbandoned(const std::filesystem::path& file);
     const std::string& warning() const { return warning_; }
 
 private:

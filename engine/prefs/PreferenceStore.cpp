@@ -455,6 +455,7 @@ bool PreferenceStore::save() {
         log_.error(cat("Preferences not saved to ", file_.string(), ": ", error));
         return false;
     }
+    AtomicFileWrite::removeAbandoned(file_); // of saves that were killed
     // Another process may have saved since this one loaded: its values are the base, and
     // this one's changes go over them, so that neither loses what it saved.
     Values merged = values_;

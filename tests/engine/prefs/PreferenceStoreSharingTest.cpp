@@ -113,6 +113,29 @@ TEST(PreferenceStoreSharing, ASaveWaitsForTheLockAndMergesItsChanges) {
     EXPECT_TRUE(captured.lines.empty());
 }
 
+// A save killed half-way leaves its temporary; the next save removes it, and only the
+// temporaries of processes that are gone.
+TEST(PreferenceStoreSharing, TheTemporaryOfAKilledSaveIsRemovedByTheNextSave) {
+    test::TempFolder folder;
+    const fs::path file = folder / "prefs.json";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        test::writeAll(folder / cat("prefs.json.part-", ::getpid(), "-0-1"), "half");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const fs::path live = folder / cat("prefs.json.part-", ::getppid(), "-0-1");
+    test::writeAll(live, "a live writer's");
+    Log log;
+    PreferenceStore store(file, log);
+    store.setInt("n", 1);
+    ASSERT_TRUE(store.save());
+    EXPECT_FALSE(fs::exists(folder / cat("prefs.json.part-", child, "-0-1")));
+    EXPECT_TRUE(fs::exists(live));
+}
+
 // A link named as the preference file is followed: the file it leads to is read and
 // replaced, its generations and lock lie beside it, and the link stays a link. A link
 // that leads nowhere is reported and not saved over.
