@@ -2,10 +2,15 @@
 // three-finger entry, the hub, the mission parameters, saving, and back to the game.
 
 #include "engine/content/Pack.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "framework/variables/DenumVariable.h"
 #include "framework/variables/IntVariable.h"
 #include "frontend/CommandLine.h"
+#include "missions/ParamManager.h"
+#include "missions/screens/ParamChoiceView.h"
 #include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/DemoScriptRun.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdlib>
@@ -105,6 +110,40 @@ TEST_F(DemoParamsScreen, TheValidityIsShownInWords) {
         validity->SetValue(value);
         EXPECT_EQ(shown->getComponent<engine::Text>()->text, words) << value;
     }
+}
+
+// The facilitator sees which level and which mission count hold: in the demo's
+// parameter script, on every frame where the value is the one of the frame before,
+// exactly the button of that value is selected.
+TEST(DemoParamsChoices, TheChosenLevelAndCountAreSelected) {
+    ::test::DemoScriptRun run("scripts/params.json");
+    std::string error;
+    ASSERT_TRUE(run.load(error)) << error;
+    auto* count = run.world().assets().get<IntVariable>("missions/params/missionNumber");
+    auto* params = run.world().assets().get<ParamManager>("missions/params");
+    ASSERT_TRUE(count && params);
+    int framesSeen = 0, last = count->Value();
+    const DenumVariable* lastLevel = params->difficultyLevel;
+    run.run([&] {
+        for (ParamChoiceView* view : run.world().findObjectsOfType<ParamChoiceView>()) {
+            if (count->Value() != last || params->difficultyLevel != lastLevel)
+                continue;
+            ++framesSeen;
+            int selected = 0;
+            for (size_t i = 0; i < view->buttons.size(); ++i) {
+                engine::Button* b = view->buttons[i].get();
+                ASSERT_NE(b, nullptr);
+                const bool holds = view->number ? view->numbers.at(i) == count->Value()
+                                                : view->levels.at(i) == params->difficultyLevel;
+                EXPECT_EQ(b->selected, holds) << b->object().name() << " at " << run.now();
+                selected += b->selected;
+            }
+            EXPECT_LE(selected, 1);
+        }
+        last = count->Value();
+        lastLevel = params->difficultyLevel;
+    });
+    EXPECT_GT(framesSeen, 0);
 }
 
 } // namespace
