@@ -1,7 +1,8 @@
 #pragma once
 // Parsing JSON text for every reader of the system (content files, scripts, the
-// preference file, dataset manifests), with each failure reported instead of thrown:
-// a syntax error with its line and column, a number beyond the range of a double and
+// preference file, dataset manifests, mission lists), in one pass (time linear in the
+// text), with each failure reported instead of thrown: a syntax error (a NUL byte
+// among them) with its line and column, a number beyond the range of a double and
 // nesting deeper than the reader allows with the JSON pointer where they are.
 
 #include <nlohmann/json.hpp>
