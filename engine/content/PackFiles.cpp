@@ -91,6 +91,11 @@ std::optional<fs::path> PackFiles::resolve(const std::string& relative, std::str
         error = e;
         return std::nullopt;
     }
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = found_.find(relative); it != found_.end())
+            return it->second;
+    }
     fs::path p = root_ / fs::path(relative);
     std::error_code ec;
     bool exists = fs::exists(p, ec);
@@ -110,6 +115,10 @@ std::optional<fs::path> PackFiles::resolve(const std::string& relative, std::str
     if (c != root_ && !inside(c)) {
         error = "path '" + relative + "' leaves the pack (through a symbolic link)";
         return std::nullopt;
+    }
+    if (exists) {
+        std::lock_guard lock(mutex_);
+        found_.emplace(relative, c);
     }
     return c;
 }

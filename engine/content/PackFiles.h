@@ -4,8 +4,10 @@
 // out of the pack are refused.
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::content {
@@ -20,7 +22,8 @@ public:
 
     // The absolute path of `relative` inside the pack. Empty with `error` set when the
     // path is not a plain relative path, leaves the pack, or (with mustExist) names
-    // nothing.
+    // nothing. A path found once is not looked up on the disk again (each pack path
+    // is made canonical once); a path not found is looked up each time.
     std::optional<std::filesystem::path> resolve(const std::string& relative, std::string& error,
                                                  bool mustExist = true) const;
 
@@ -48,6 +51,8 @@ private:
     std::vector<std::string> filesBelow(const std::filesystem::path& folder, bool jsonOnly) const;
 
     std::filesystem::path root_;
+    mutable std::mutex mutex_;
+    mutable std::unordered_map<std::string, std::filesystem::path> found_; // by relative path
 };
 
 } // namespace engine::content

@@ -179,12 +179,19 @@ TypeInfo& Registry::add(TypeInfo info) {
         if (t->type == info.type || t->name == info.name) {
             // registerType claims the name and the C++ type first (claimTypeName), so
             // this is reached only by a direct call, which replaces what was there.
+            byType_.erase(t->type);
+            byName_.erase(t->name);
             *t = std::move(info);
+            byType_[t->type] = t.get();
+            byName_[t->name] = t.get();
             return *t;
         }
     }
     types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
-    return *types_.back();
+    TypeInfo& added = *types_.back();
+    byType_[added.type] = &added;
+    byName_[added.name] = &added;
+    return added;
 }
 
 bool Registry::addEnum(std::type_index type, EnumInfo info, std::source_location where) {
@@ -199,14 +206,14 @@ bool Registry::addEnum(std::type_index type, EnumInfo info, std::source_location
     }
     if (!claimName("enum", info.name, where))
         return false;
+    enumByType_.emplace(type, enums_.size());
     enums_.emplace_back(type, std::move(info));
     return true;
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {
-    for (auto& t : types_)
-        if (t->name == name)
-            return t.get();
+    if (auto it = byName_.find(name); it != byName_.end())
+        return it->second;
     for (auto& t : types_)
         if (std::find(t->aliases.begin(), t->aliases.end(), name) != t->aliases.end())
             return t.get();
@@ -214,10 +221,8 @@ const TypeInfo* Registry::find(std::string_view name) const {
 }
 
 const TypeInfo* Registry::find(std::type_index type) const {
-    for (auto& t : types_)
-        if (t->type == type)
-            return t.get();
-    return nullptr;
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* Registry::typeOf(const Object& o) const {
@@ -236,10 +241,8 @@ const TypeInfo* Registry::typeOf(const Object& o) const {
 }
 
 const EnumInfo* Registry::findEnum(std::type_index type) const {
-    for (auto& [t, e] : enums_)
-        if (t == type)
-            return &e;
-    return nullptr;
+    auto it = enumByType_.find(type);
+    return it == enumByType_.end() ? nullptr : &enums_[it->second].second;
 }
 
 const EnumInfo* Registry::findEnum(std::string_view name) const {
@@ -621,7 +624,7 @@ static std::string objectPathHint(const std::string& path, std::vector<std::stri
 Object* resolveRef(const RefTarget& reference, LoadContext& ctx, const std::string& where,
                    std::type_index wanted, const std::function<bool(Object*)>& isWanted) {
     auto& reg = Registry::instance();
-    std::string wantedName = reg.nameOf(wanted);
+    auto wantedName = [&] { return reg.nameOf(wanted); }; // for the error text only
     if (!reference.asset.empty()) {
         Asset* a = ctx.asset(reference.asset);
         if (!a) {
@@ -636,7 +639,7 @@ Object* resolveRef(const RefTarget& reference, LoadContext& ctx, const std::stri
             const TypeInfo* t = reg.typeOf(*a);
             ctx.errorAt(where, "asset '" + reference.asset + "' is a " +
                                    (t ? t->name : std::string(a->typeName())) + ", not a " +
-                                   wantedName);
+                                   wantedName());
             return nullptr;
         }
         return a;
@@ -656,7 +659,8 @@ Object* resolveRef(const RefTarget& reference, LoadContext& ctx, const std::stri
         for (auto& c : o->components()) {
             if (t->fromObject(c.get())) {
                 if (!isWanted(c.get())) {
-                    ctx.errorAt(where, "'" + reference.componentType + "' is not a " + wantedName);
+                    ctx.errorAt(where,
+                                "'" + reference.componentType + "' is not a " + wantedName());
                     return nullptr;
                 }
                 return c.get();
@@ -671,7 +675,7 @@ Object* resolveRef(const RefTarget& reference, LoadContext& ctx, const std::stri
     for (auto& c : o->components())
         if (isWanted(c.get()))
             return c.get();
-    ctx.errorAt(where, "scene object '" + reference.objectPath + "' has no " + wantedName);
+    ctx.errorAt(where, "scene object '" + reference.objectPath + "' has no " + wantedName());
     return nullptr;
 }
 
