@@ -12,6 +12,7 @@
 //   BM_Walk480p500    the walk at 640 x 480 against 500 targets
 
 #include "engine/ar/vision/VisionPipeline.h"
+#include "engine/core/Random.h"
 #include "tests/support/PlayerFrames.h"
 #include "tests/support/VisionCases.h"
 
@@ -26,7 +27,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <random>
 #include <string_view>
 
 using namespace engine::ar;
@@ -122,13 +122,14 @@ Row run(const Condition& c, int samples) {
     Row row;
     using Clock = std::chrono::steady_clock;
     for (int s = 0; s < samples; ++s) {
-        std::mt19937 rng(uint32_t(1000 + s * 7919 + c.width));
+        engine::Random rng(uint64_t(1000 + s * 7919 + c.width));
         std::vector<test::Shot> shots;
         for (int k = 0; k < c.prints; ++k) {
-            double side = c.minSide * std::pow(c.maxSide / c.minSide, (rng() % 1000) / 999.0);
+            double side =
+                c.minSide * std::pow(c.maxSide / c.minSide, double(rng.below(1000)) / 999.0);
             int target = int((s * 3 + k * 11) % d.prints.size());
-            auto shot =
-                d.frames.randomShot(rng(), c.width, c.height, target, side, c.minTilt, c.maxTilt);
+            auto shot = d.frames.randomShot(uint32_t(rng.bits()), c.width, c.height, target, side,
+                                            c.minTilt, c.maxTilt);
             if (c.prints == 2) { // side by side
                 shot.cx = k == 0 ? 0.27 : 0.73;
                 shot.cy = 0.5;
@@ -142,7 +143,7 @@ Row run(const Condition& c, int samples) {
         int firstAt = -1;
         for (int f = 0; f < 3; ++f) {
             test::Look look = c.look;
-            look.blurAngle = double(rng() % 180);
+            look.blurAngle = double(rng.below(180));
             auto frame = d.frames.make(c.width, c.height, shots, look, uint32_t(s * 31 + f));
             auto t0 = Clock::now();
             pipeline.process(frame.image.view(), f / 30.0);
@@ -175,12 +176,13 @@ const Walk& walk(int width, int height) {
     if (!w.frames.empty())
         return w;
     const Demo& d = demo();
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<double> u(0, 1);
+    engine::Random rng(5);
+    auto u = [&rng] { return rng.range(0.0, 1.0); };
     for (int visit = 0; visit < 6; ++visit) {
         int target = (visit * 7) % 20;
-        double side = (100 + 150 * u(rng)) * width / 1280;
-        double tilt = 10 + 40 * u(rng), axis = 360 * u(rng);
+        double side = (100 + 150 * u()) * width / 1280;
+        const double tilt = 10 + 40 * u();
+        const double axis = 360 * u();
         for (int i = 0; i < 110; ++i) {
             double cx = i < 20   ? -0.2 + 0.7 * i / 20
                         : i < 90 ? 0.5 + 0.03 * std::sin(i * 0.2)

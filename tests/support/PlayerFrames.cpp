@@ -1,6 +1,7 @@
 #include "tests/support/PlayerFrames.h"
 
 #include "engine/ar/TargetPicture.h"
+#include "engine/core/Random.h"
 #include "tests/support/SourceDir.h"
 
 #include <nlohmann/json.hpp>
@@ -9,7 +10,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <random>
 
 namespace test {
 
@@ -34,12 +34,20 @@ const char* kWords[] = {"Sortie",   "EXIT",  "Salle",     "Réunion", "Planning"
                         "Incendie", "Open",  "Space",     "Wi-Fi",   "Menu du jour"};
 
 // A room: a light gradient, furniture-like blocks, posters of printed text, decoys.
+// Each draw is a statement of its own: the order in which a compiler evaluates call
+// arguments differs, and with it the picture.
 cv::Mat room(int w, int h, const Look& look, const std::vector<cv::Mat>& decoys,
-             std::mt19937& rng) {
-    std::uniform_real_distribution<double> u(0, 1);
+             engine::Random& rng) {
+    auto u = [&rng] { return rng.range(0.0, 1.0); };
+    auto colour = [&u](double base) {
+        cv::Vec3d c;
+        for (int i = 0; i < 3; ++i)
+            c[i] = base + 80 * u();
+        return c;
+    };
     cv::Mat m(h, w, CV_8UC3);
-    cv::Vec3d a(120 + 80 * u(rng), 120 + 80 * u(rng), 120 + 80 * u(rng));
-    cv::Vec3d b(60 + 80 * u(rng), 60 + 80 * u(rng), 60 + 80 * u(rng));
+    const cv::Vec3d a = colour(120);
+    const cv::Vec3d b = colour(60);
     for (int y = 0; y < h; ++y) {
         double t = double(y) / h;
         cv::Vec3b c(uchar(a[0] * (1 - t) + b[0] * t), uchar(a[1] * (1 - t) + b[1] * t),
@@ -48,35 +56,42 @@ cv::Mat room(int w, int h, const Look& look, const std::vector<cv::Mat>& decoys,
     }
     int scale = std::max(1, w / 640);
     for (int i = 0; i < 8; ++i) {
-        cv::Point p(int(u(rng) * w), int(u(rng) * h));
-        cv::Size s(int((0.05 + 0.3 * u(rng)) * w), int((0.05 + 0.3 * u(rng)) * h));
-        cv::rectangle(m, cv::Rect(p, s),
-                      cv::Scalar(40 + 180 * u(rng), 40 + 180 * u(rng), 40 + 180 * u(rng)), -1);
+        const int px = int(u() * w);
+        const int py = int(u() * h);
+        const int sw = int((0.05 + 0.3 * u()) * w);
+        const int sh = int((0.05 + 0.3 * u()) * h);
+        cv::Scalar fill;
+        for (int i = 0; i < 3; ++i)
+            fill[i] = 40 + 180 * u();
+        cv::rectangle(m, cv::Rect(px, py, sw, sh), fill, -1);
     }
     if (look.text)
         for (int poster = 0; poster < 3; ++poster) {
-            cv::Rect r(int(u(rng) * w * 0.7), int(u(rng) * h * 0.7),
-                       int(w * (0.15 + 0.15 * u(rng))), int(h * (0.2 + 0.2 * u(rng))));
+            const int rx = int(u() * w * 0.7);
+            const int ry = int(u() * h * 0.7);
+            const int rw = int(w * (0.15 + 0.15 * u()));
+            const int rh = int(h * (0.2 + 0.2 * u()));
+            cv::Rect r(rx, ry, rw, rh);
             r &= cv::Rect(0, 0, w, h);
             cv::rectangle(m, r, cv::Scalar(235, 235, 235), -1);
             for (int y = r.y + 14 * scale; y < r.y + r.height - 4;
-                 y += int((10 + 14 * u(rng)) * scale)) {
+                 y += int((10 + 14 * u()) * scale)) {
                 std::string line;
                 for (int k = 0; k < 3; ++k)
-                    line += std::string(kWords[rng() % std::size(kWords)]) + " ";
-                cv::putText(m(r), line, {4, y - r.y}, cv::FONT_HERSHEY_SIMPLEX,
-                            (0.3 + 0.4 * u(rng)) * scale, cv::Scalar(20, 20, 20), scale,
-                            cv::LINE_AA);
+                    line += std::string(kWords[rng.below(std::size(kWords))]) + " ";
+                const double size = (0.3 + 0.4 * u()) * scale;
+                cv::putText(m(r), line, {4, y - r.y}, cv::FONT_HERSHEY_SIMPLEX, size,
+                            cv::Scalar(20, 20, 20), scale, cv::LINE_AA);
             }
         }
     for (int d = 0; d < look.decoys && !decoys.empty(); ++d) {
-        const cv::Mat& pic = decoys[rng() % decoys.size()];
-        double side = (0.15 + 0.2 * u(rng)) * std::min(w, h);
+        const cv::Mat& pic = decoys[rng.below(decoys.size())];
+        double side = (0.15 + 0.2 * u()) * std::min(w, h);
         cv::Mat small;
         cv::resize(pic, small, cv::Size(int(side), int(side * pic.rows / pic.cols)), 0, 0,
                    cv::INTER_AREA);
-        int x = int(u(rng) * std::max(1, w - small.cols)),
-            y = int(u(rng) * std::max(1, h - small.rows));
+        const int x = int(u() * std::max(1, w - small.cols));
+        const int y = int(u() * std::max(1, h - small.rows));
         cv::Rect r = cv::Rect(x, y, small.cols, small.rows) & cv::Rect(0, 0, w, h);
         small(cv::Rect(0, 0, r.width, r.height)).copyTo(m(r));
     }
@@ -114,13 +129,12 @@ Quad PlayerFrames::corners(int width, int height, const Shot& s) const {
 
 Shot PlayerFrames::randomShot(uint32_t seed, int width, int height, int target, double side,
                               double minTilt, double maxTilt) const {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> u(0, 1);
-    Shot s{.target = target,
-           .side = side,
-           .tilt = minTilt + (maxTilt - minTilt) * u(rng),
-           .axis = 360 * u(rng),
-           .turn = -30 + 60 * u(rng)};
+    engine::Random rng(seed);
+    auto u = [&rng] { return rng.range(0.0, 1.0); };
+    Shot s{.target = target, .side = side};
+    s.tilt = minTilt + (maxTilt - minTilt) * u();
+    s.axis = 360 * u();
+    s.turn = -30 + 60 * u();
     Quad q = corners(width, height, s);
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
     for (auto& p : q) {
@@ -130,14 +144,14 @@ Shot PlayerFrames::randomShot(uint32_t seed, int width, int height, int target, 
     // Anywhere the whole print stays in view (in the middle when it hardly fits).
     double left = 0.5 * width - x0 + 2, right = width - (x1 - 0.5 * width) - 2;
     double top = 0.5 * height - y0 + 2, bottom = height - (y1 - 0.5 * height) - 2;
-    s.cx = (right > left ? left + (right - left) * u(rng) : width / 2.0) / width;
-    s.cy = (bottom > top ? top + (bottom - top) * u(rng) : height / 2.0) / height;
+    s.cx = (right > left ? left + (right - left) * u() : width / 2.0) / width;
+    s.cy = (bottom > top ? top + (bottom - top) * u() : height / 2.0) / height;
     return s;
 }
 
 SyntheticFrame PlayerFrames::make(int width, int height, const std::vector<Shot>& shots,
                                   const Look& look, uint32_t seed) const {
-    std::mt19937 rng(seed);
+    engine::Random rng(seed);
     cv::Mat frame = room(width, height, look, decoys_, rng);
     SyntheticFrame out;
     for (const Shot& s : shots) {
