@@ -199,7 +199,6 @@ bool registerEnum(std::string name, std::initializer_list<std::pair<const char*,
 
 } // namespace engine::content
 
-
 #define ROOMQUEST_CONCAT_(a, b) a##b
 #define ROOMQUEST_CONCAT(a, b) ROOMQUEST_CONCAT_(a, b)
 
