@@ -1,6 +1,8 @@
 #include "ar/TargetCard.h"
 
 #include "ar/TargetController.h"
+#include "engine/ar/ArRuntime.h"
+#include "engine/ar/InteractiveTrackingSource.h"
 #include "engine/content/Registry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -65,6 +67,9 @@ void TargetCard::update() {
                     state_ = State::Seen;
             if (t->trackable() && engine::ar::isFound(t->trackable()->status()))
                 state_ = State::Tracked;
+            using Keys = engine::ar::InteractiveTrackingSource;
+            if (Keys* keys = engine::ar::runtime(world()).findSource<Keys>())
+                keys->offer(name, label ? label->text : std::string());
         }
     }
     if (auto* p = picture.get()) {
@@ -91,6 +96,7 @@ ROOMQUEST_REGISTER(game::TargetCard, "TargetCard") {
     t.field("picture", &C::picture);
     t.field("frame", &C::frame);
     t.field("stateText", &C::stateText);
+    t.field("label", &C::label);
     t.field("notSeenColor", &C::notSeenColor);
     t.field("trackedColor", &C::trackedColor);
     t.field("seenColor", &C::seenColor);

@@ -6,6 +6,8 @@
 // no state text while the target is not seen, the tracked colour and text while the
 // camera (or a desk key) tracks it, the seen colour and text once the mission counted
 // it. The target is the TargetController of that kind standing in the mission's room.
+// The card offers its target, by the text of its label, to the keyboard's tracking
+// source when there is one (the desktop player's keys 1-9 and target prompt).
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -36,6 +38,8 @@ public:
     engine::Ref<engine::Image> picture;
     engine::Ref<engine::Image> frame;
     engine::Ref<engine::Text> stateText;
+    // May be unset: the card's name of its kind of target ("Départ").
+    engine::Ref<engine::Text> label;
     engine::Color notSeenColor{0.35f, 0.38f, 0.42f, 1};
     engine::Color trackedColor{0.18f, 0.80f, 0.44f, 1};
     engine::Color seenColor{0.18f, 0.53f, 0.67f, 1};

@@ -9,9 +9,11 @@
 //                  three seconds, are the three fingers of the parameter screen's code)
 //   F1             shows or hides the key list: which key is which printed target, and
 //                  the facilitator's shortcuts
-//   F2             opens the target prompt: type a printed target's name (or a part of
-//                  it) or its number, Return holds it before the camera or takes it
-//                  away (for a print that the camera cannot read), Esc closes
+//   F2             opens the target prompt: type a printed target's name or the label
+//                  of its card (or a part of one) or its number, Return holds it before
+//                  the camera or takes it away (for a print that the camera cannot
+//                  read), Esc closes
+// The texts are in the app's language.
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
@@ -48,14 +50,27 @@ private:
     std::vector<std::pair<int, engine::Vec2>> pinned_;
 };
 
+// The language of the desk tools' texts: the app's (French for French, English for
+// every other language).
+enum class DeskLanguage { French, English };
+DeskLanguage deskLanguage(engine::World& world);
+
+// A printed target the keys 1-9 and the prompt name: its dataset name and the label a
+// card of the screen shows it by ("Départ"; empty when none does).
+struct DeskTarget {
+    std::string name;
+    std::string label;
+};
+
 // The printed targets the player can hold before the camera, in the order of the keys
 // 1-9, and the prompt that names one.
 class TargetPrompt {
 public:
-    // Which target an entry names: its number (1 is the first), its name, or a part of
-    // its name that fits only one. Empty with `problem` set when none or several fit.
-    static std::string resolve(const std::vector<std::string>& targets, const std::string& entry,
-                               std::string& problem);
+    // Which target an entry names: its number (1 is the first), its name or its label,
+    // or a part of one of them that fits only one target; case and accents do not
+    // count ("dep" fits "Départ"). Empty with `problem` set when none or several fit.
+    static std::string resolve(const std::vector<DeskTarget>& targets, const std::string& entry,
+                               std::string& problem, DeskLanguage language);
 
     bool open() const { return open_; }
     void start();
@@ -66,7 +81,7 @@ public:
     // shown and the entry kept.
     void enter(engine::World& world, bool keyboardTargets, double now);
     // The prompt's lines for the panel; the last message stays a few seconds.
-    std::vector<std::string> lines(double now) const;
+    std::vector<std::string> lines(double now, DeskLanguage language) const;
     void setMessage(std::string message, double now);
 
 private:
@@ -76,8 +91,12 @@ private:
     double messageUntil_ = 0;
 };
 
-// The printed targets of the active datasets, by name, in the keys' order.
-std::vector<std::string> keyboardTargets(engine::World& world);
+// Lower case without accents, for matching what a person types ("Départ" -> "depart").
+std::string folded(const std::string& text);
+
+// The printed targets of the keys 1-9: those the screen's cards show (the current
+// room's), else those of the active datasets.
+std::vector<DeskTarget> keyboardTargets(engine::World& world);
 // The key list's lines (F1).
 std::vector<std::string> keyList(engine::World& world, bool keyboardTargets);
 

@@ -409,7 +409,7 @@ int runPlayer(const engine::content::CommandArgs& args) {
         if (showKeys)
             for (auto& line : keyList(world, keyboardTargets))
                 panel.push_back(line);
-        for (auto& line : prompt.lines(now()))
+        for (auto& line : prompt.lines(now(), deskLanguage(world)))
             panel.push_back(line);
         drawer.drawPanel(panel, static_cast<int>(std::lround(kPanelFont * d)));
         if (!drawer.fontError().empty()) {

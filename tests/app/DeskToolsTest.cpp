@@ -52,34 +52,50 @@ TEST(DeskFingers, EachFingerTakesTheLowestFreeIdAndPinnedOnesLiftTogether) {
     EXPECT_EQ(fingerIds(in), (std::vector<int>{1, 0}));
 }
 
-TEST(DeskTargetPrompt, AnEntryNamesOneTargetOrSaysWhyNot) {
-    const std::vector<std::string> targets = {"restRoom_start", "restRoom_game", "Datacenter_game",
-                                              "Datacenter_tool1"};
+TEST(DeskTargetPrompt, AnEntryNamesOneTargetByNumberNameOrCardLabelOrSaysWhyNot) {
+    // The current room's targets as the cards show them, and two the cards do not show.
+    const std::vector<DeskTarget> targets = {{"Datacenter_start", "Départ"},
+                                             {"Datacenter_game", "Jeu"},
+                                             {"Datacenter_tool1", "Indice 1"},
+                                             {"restRoom_start", ""},
+                                             {"restRoom_game", ""}};
     struct Case {
         const char* entry;
         const char* target;  // empty: none
         const char* problem; // a part of the problem shown
     } cases[] = {
-        {"2", "restRoom_game", ""},
-        {" 4 ", "Datacenter_tool1", ""},
-        {"0", "", "no target number 0 (1 to 4)"},
-        {"5", "", "no target number 5"},
-        {"99999999999999999999", "", "no target number"},
+        {"2", "Datacenter_game", ""},
+        {" 3 ", "Datacenter_tool1", ""},
+        {"0", "", "pas de cible numéro 0 (1 à 5)"},
+        {"6", "", "pas de cible numéro 6"},
+        {"99999999999999999999", "", "pas de cible numéro"},
+        {"dep", "Datacenter_start", ""}, // the card's label, without case or accent
+        {"DÉPART", "Datacenter_start", ""},
+        {"jeu", "Datacenter_game", ""}, // a whole label wins over names holding it
         {"restroom_start", "restRoom_start", ""},
         {"tool1", "Datacenter_tool1", ""},
-        {"_game", "", "'_game' fits 2 targets: restRoom_game, Datacenter_game"},
-        {"kitchen", "", "no printed target called 'kitchen'"},
-        {"", "", "type a printed target's name or number"},
+        {"_game", "", "« _game » désigne 2 cibles : Jeu (Datacenter_game), restRoom_game"},
+        {"cuisine", "", "aucune cible imprimée « cuisine »"},
+        {"", "", "tapez le nom, l'étiquette ou le numéro"},
     };
     for (const Case& c : cases) {
         std::string problem;
-        EXPECT_EQ(TargetPrompt::resolve(targets, c.entry, problem), c.target) << c.entry;
+        EXPECT_EQ(TargetPrompt::resolve(targets, c.entry, problem, DeskLanguage::French), c.target)
+            << c.entry;
         EXPECT_NE(problem.find(c.problem), std::string::npos) << c.entry << ": " << problem;
         EXPECT_EQ(problem.empty(), *c.problem == '\0') << c.entry;
     }
     std::string problem;
-    EXPECT_EQ(TargetPrompt::resolve({}, "1", problem), "");
-    EXPECT_NE(problem.find("no printed target is active"), std::string::npos);
+    EXPECT_EQ(TargetPrompt::resolve({}, "1", problem, DeskLanguage::French), "");
+    EXPECT_NE(problem.find("aucune cible imprimée n'est encore active"), std::string::npos);
+    EXPECT_EQ(TargetPrompt::resolve(targets, "kitchen", problem, DeskLanguage::English), "");
+    EXPECT_NE(problem.find("no printed target called 'kitchen'"), std::string::npos);
+}
+
+TEST(DeskTargetPrompt, FoldingDropsCaseAndAccentsOnly) {
+    EXPECT_EQ(folded("Départ — salle d'Entraînement"), "depart — salle d'entrainement");
+    EXPECT_EQ(folded("ÇA Œuvre ß ×÷"), "ca oeuvre ss ×÷");
+    EXPECT_EQ(folded("\xC3"), "\xC3"); // a cut sequence stays as it is
 }
 
 TEST(DeskTargetPrompt, ErasingTakesOneWholeCharacter) {
@@ -87,9 +103,9 @@ TEST(DeskTargetPrompt, ErasingTakesOneWholeCharacter) {
     p.start();
     p.type("sall\xC3\xA9"); // "sallé"
     p.erase();
-    EXPECT_EQ(p.lines(0).at(1), "> sall_");
+    EXPECT_EQ(p.lines(0, DeskLanguage::French).at(1), "> sall_");
     p.close();
-    EXPECT_TRUE(p.lines(0).empty());
+    EXPECT_TRUE(p.lines(0, DeskLanguage::French).empty());
 }
 
 } // namespace

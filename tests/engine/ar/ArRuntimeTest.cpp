@@ -244,6 +244,33 @@ TEST_F(Runtime, KeysToggleTargetsOfTheInteractiveSource) {
     EXPECT_TRUE(log.contains("AR camera: 'b' out of view"));
 }
 
+// While the screen offers targets (the cards of the current room), the keys go over
+// those alone, in their order; once no offer is made they go over all active targets.
+TEST_F(Runtime, KeysGoOverTheOfferedTargetsWhileThereAreSome) {
+    target("a");
+    target("b");
+    target("c");
+    InteractiveTrackingSource& keys = InteractiveTrackingSource::of(world);
+    tracking({"a", "b", "c"});
+    keys.offer("c", "Départ");
+    keys.offer("gone", "Jeu"); // not active: left out
+    keys.offer("c", "again");  // offered once
+    frames(1);
+    world.input().keyDown(KeyCode::Alpha1);
+    keys.offer("c", "Départ");
+    frames(1);
+    world.input().keyUp(KeyCode::Alpha1);
+    EXPECT_TRUE(keys.inView("c"));
+    EXPECT_FALSE(keys.inView("a"));
+    auto offered = keys.keyTargets(runtime(world).activeTargets());
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].label, "Départ");
+    frames(1); // no offer made since: every active target again
+    world.input().keyDown(KeyCode::Alpha2);
+    frames(1);
+    EXPECT_TRUE(keys.inView("b"));
+}
+
 // A target taken away at the keyboard is reported lost once; another source that then
 // sees it (the camera, here the script) keeps it found.
 TEST_F(Runtime, ATargetTakenAwayAtTheKeyboardIsLostOnceOnly) {
