@@ -1,6 +1,7 @@
 // The demo pack's play-through, run as the headless runner runs it: from the
 // experience scene's Init to the final state, with answers right and wrong.
 
+#include "engine/ar/ArRuntime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/states/AppStateManager.h"
@@ -123,6 +124,30 @@ TEST(DemoPlaythrough, AGameEndsOnACardOfItsResult) {
         EXPECT_TRUE(backOnCard);
         EXPECT_FALSE(never);
     }
+}
+
+// A camera that cannot open is told on screen, in French, with what to do.
+TEST(DemoPlaythrough, ACameraThatCannotOpenShowsAFrenchPanelSayingWhatToDo) {
+    using namespace engine;
+    ::test::DemoScriptRun run("scripts/playthrough.json");
+    std::string error;
+    ASSERT_TRUE(run.load(error)) << error;
+    SceneObject* errors = nullptr;
+    for (int i = 0; i < 600 && !errors; ++i) {
+        run.frame();
+        errors = run.world().find("AR Errors");
+    }
+    ASSERT_NE(errors, nullptr);
+    ASSERT_FALSE(errors->transform().children().empty());
+    SceneObject& panel = errors->transform().children().front()->object();
+    EXPECT_FALSE(panel.activeSelf());
+    ar::runtime(run.world()).initialisationError.invoke("no camera device 7");
+    run.frame();
+    EXPECT_TRUE(panel.activeSelf());
+    auto* message = panel.getComponentInChildren<Text>(true);
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(message->text.find("Vérifiez qu'elle est branchée"), std::string::npos);
+    EXPECT_TRUE(run.log().contains("AR initialisation failed: no camera device 7"));
 }
 
 TEST(DemoPlaythrough, SavedParametersComeBackInTheNextRunWithTheSamePreferenceFile) {
