@@ -5,7 +5,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 ROOMQUEST := $(BUILD)/app/roomquest
 
-.PHONY: deps configure build run play screenshots test test-fast test-asan bench fuzz format check clean
+.PHONY: deps configure build run play screenshots test test-fast test-asan bench fuzz format check clean web web-serve test-web
 
 deps:
 	@scripts/install-deps
@@ -58,8 +58,33 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz
 
+# The browser build (emscripten) in build-web/: `roomquest` for node and the site, an
+# installable offline web app, in build-web/site/. Its libraries are built from Debian's
+# sources once, into a cache outside the clone (scripts/web-deps).
+WEB_BUILD := build-web
+WEB_PORT ?= 8080
+export NODE_PATH := /usr/share/nodejs
+web:
+	@scripts/install-deps --web
+	@if [ ! -f $(WEB_BUILD)/build.ninja ]; then \
+	  emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DROOMQUEST_WEB_PREFIX="$$(scripts/web-deps --prefix)" \
+	    "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch" >/dev/null; \
+	fi
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the site on this machine only, for a desktop browser.
+web-serve: web
+	@echo "Roomquest: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
+
+# The browser build's tests: every demo script under node against the native run, and
+# the site in headless Chromium.
+test-web: build web
+	tests/web/run
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz $(WEB_BUILD)

@@ -380,7 +380,8 @@ void checkNoticeReloads(engine::World&, const std::string& folder,
         if (&scene == &*notice || !scene.is_object())
             continue;
         const std::string name = scene.value("name", std::string());
-        for (auto& [file, doc] : sceneFiles(files, scene))
+        for (auto& [sceneFile, doc] : sceneFiles(files, scene)) {
+            const std::string& file = sceneFile; // a lambda may not take a binding
             eachObject(
                 doc, "",
                 [&](const nlohmann::json& o) {
@@ -395,6 +396,7 @@ void checkNoticeReloads(engine::World&, const std::string& folder,
                              "experience only once per process, so an offline app stays there "
                              "for good; load the experience scene (build index 1) instead"});
                 });
+        }
     }
 }
 

@@ -281,7 +281,8 @@ template <class T> struct Codec {
                 part.release();
                 out.reset(t);
             } else if (part) {
-                ctx.error(n, "'" + Registry::instance().nameOf(typeid(*part)) +
+                const auto& given = *part;
+                ctx.error(n, "'" + Registry::instance().nameOf(typeid(given)) +
                                  "' cannot be used here: a " +
                                  Registry::instance().nameOf(typeid(Target)) + " is wanted");
             }

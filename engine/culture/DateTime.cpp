@@ -102,8 +102,9 @@ DateTime DateTime::localNow() {
 
 DateTime DateTime::utcNow() {
     const auto since = std::chrono::system_clock::now().time_since_epoch();
-    const int64_t unix = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
-    auto t = fromTicks(kUnixEpochTicks + unix, Kind::Utc);
+    const int64_t sinceEpoch =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
+    auto t = fromTicks(kUnixEpochTicks + sinceEpoch, Kind::Utc);
     return t ? *t : DateTime{};
 }
 

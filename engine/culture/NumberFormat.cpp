@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -60,11 +63,25 @@ Decimal fromDouble(double v, int significant) {
     return fromScientific(std::string_view(buf, static_cast<size_t>(n)), std::signbit(v));
 }
 
-// The shortest digits that read back as the same value.
+// The shortest digits that read back as the same value: the fewest significant digits
+// whose correctly rounded form parses back to `v` (what std::to_chars gives, written
+// with printf so that every standard library gives the same digits).
 template <class F> Decimal shortest(F v) {
+    constexpr int kMost = std::numeric_limits<F>::max_digits10;
+    const double a = std::fabs(static_cast<double>(v));
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-    return fromScientific(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), std::signbit(v));
+    int n = 0;
+    for (int digits = 1; digits <= kMost; ++digits) {
+        n = std::snprintf(buf, sizeof buf, "%.*e", digits - 1, a);
+        F back;
+        if constexpr (std::is_same_v<F, float>)
+            back = std::strtof(buf, nullptr);
+        else
+            back = std::strtod(buf, nullptr);
+        if (back == std::fabs(v) || !std::isfinite(a))
+            break;
+    }
+    return fromScientific(std::string_view(buf, static_cast<size_t>(n)), std::signbit(v));
 }
 
 Decimal fromInteger(long long v) {

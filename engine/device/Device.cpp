@@ -42,6 +42,8 @@ const char* languageName(SystemLanguage l) {
     return "Unknown";
 }
 
+// The browser build's DesktopDevice is the browser's (WebDevice.cpp).
+#ifndef __EMSCRIPTEN__
 DesktopDevice::DesktopDevice() {
     auto bridge = std::make_unique<DesktopAndroidBridge>();
     bridge->onFinish = [this] { quit(); };
@@ -65,6 +67,7 @@ NetworkReachability DesktopDevice::internetReachability() {
     return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
                      : NetworkReachability::NotReachable;
 }
+#endif
 
 SystemLanguage languageFromLocale(const std::string& locale) {
     std::string code;
@@ -90,7 +93,13 @@ SystemLanguage languageFromLocale(const std::string& locale) {
     return SystemLanguage::Unknown;
 }
 
+#ifndef __EMSCRIPTEN__
 SystemLanguage DesktopDevice::systemLanguage() {
+    return languageFromEnvironment();
+}
+#endif
+
+SystemLanguage languageFromEnvironment() {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
         if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX")

@@ -79,6 +79,9 @@ public:
 // interfaces (reachable over a local network when a non-loopback interface is up with
 // an address); the language from the locale environment (LC_ALL, LC_MESSAGES, LANG).
 // Its Android bridge restarts the running executable with its original arguments.
+// In the browser build it is the browser's device (engine/device/WebDevice.cpp):
+// reachability from navigator.onLine, the language from navigator.language, and a
+// restart reloads the page.
 class DesktopDevice : public Device {
 public:
     DesktopDevice();
@@ -92,5 +95,8 @@ public:
 
 // "fr_FR.UTF-8" -> French; unknown codes -> Unknown.
 SystemLanguage languageFromLocale(const std::string& locale);
+// The language of the locale environment (LC_ALL, LC_MESSAGES, LANG); English when
+// none is set.
+SystemLanguage languageFromEnvironment();
 
 } // namespace engine

@@ -11,7 +11,7 @@ namespace game {
 
 class GameEventListener;
 
-class GameEventPack : public IEventListener {
+class GameEventPack final : public IEventListener {
 public:
     GameEvent* Event = nullptr;
     FloatReference delay;

@@ -18,7 +18,7 @@ namespace game {
 
 class SpawnEventListener;
 
-class SpawnEventPack : public IEventListener {
+class SpawnEventPack final : public IEventListener {
 public:
     GameEvent* Event = nullptr;
     engine::ObjectTemplate* spawnTemplate = nullptr;

@@ -3,7 +3,7 @@
 // with --generate it draws every picture afresh instead (TargetPicture.h). `roomquest
 // check` runs the same rating and reports what it finds as warnings.
 
-#include "engine/ar/PackTargets.h"
+#include "frontend/ar/PackTargets.h"
 
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/TargetPicture.h"
@@ -44,49 +44,6 @@ bool makeFolderOf(const fs::path& file, std::string& error) {
     fs::create_directories(file.parent_path(), ec);
     if (ec) {
         error = cat("cannot make the folder '", file.parent_path().string(), "': ", ec.message());
-        return false;
-    }
-    return true;
-}
-
-// The dataset manifests the pack's project file lists under "imageTargets"
-// (pack-relative). False with `error` naming the file and what is wrong.
-bool packManifests(const PackFiles& files, std::vector<std::string>& out, std::string& error) {
-    std::string text;
-    if (!files.read("project.json", text, error)) {
-        error = "project.json: " + error;
-        return false;
-    }
-    content::JsonTextError bad;
-    json project = content::parseJsonText(text, bad).value_or(json());
-    if (!project.is_object()) {
-        error = "project.json: not a JSON object (roomquest check tells more)";
-        return false;
-    }
-    if (!project.contains("imageTargets")) {
-        error = "project.json: the pack lists no dataset under \"imageTargets\"";
-        return false;
-    }
-    json entries = project["imageTargets"];
-    if (!entries.is_array())
-        entries = json::array({entries});
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i].is_string()) {
-            error =
-                cat("project.json: /imageTargets", project["imageTargets"].is_array() ? "/" : "",
-                    project["imageTargets"].is_array() ? std::to_string(i) : "",
-                    ": expected a file, folder or pattern (a text)");
-            return false;
-        }
-        auto found = files.expand(entries[i].get<std::string>(), error);
-        if (!error.empty()) {
-            error = "project.json: /imageTargets: " + error;
-            return false;
-        }
-        out.insert(out.end(), found.begin(), found.end());
-    }
-    if (out.empty()) {
-        error = "project.json: /imageTargets matches no dataset manifest";
         return false;
     }
     return true;
@@ -216,45 +173,6 @@ int generate(const CommandArgs& args, const PackFiles& files,
     }
     *args.out << jobs.size() - failed << " of " << jobs.size() << " target pictures drawn\n";
     return failed ? 1 : 0;
-}
-
-// The targets of the pack's datasets, each manifest loaded as the AR runtime loads it.
-struct PackTarget {
-    std::string manifest; // pack-relative
-    SheetTarget target;
-};
-
-bool loadPackTargets(const PackFiles& files, const std::vector<std::string>& manifests,
-                     std::vector<PackTarget>& out, std::string& error) {
-    World world;
-    for (auto& m : manifests) {
-        DataSet dataSet(runtime(world));
-        if (!dataSet.load((files.root() / m).string(), StorageType::Absolute)) {
-            error = dataSet.error();
-            std::string full = (files.root() / m).string();
-            if (error.rfind(full, 0) == 0)
-                error = m + error.substr(full.size());
-            world.shutdown();
-            return false;
-        }
-        for (auto* t : dataSet.trackables())
-            out.push_back({m, {t->name, t->image, t->width, {}}});
-    }
-    world.shutdown();
-    return true;
-}
-
-// The targets of every dataset the pack lists; nothing when it lists none or one does
-// not load.
-std::optional<std::vector<PackTarget>> readPackTargets(const std::string& folder) {
-    PackFiles files(folder);
-    std::vector<std::string> manifests;
-    std::vector<PackTarget> targets;
-    std::string error;
-    if (!files.valid() || !packManifests(files, manifests, error) ||
-        !loadPackTargets(files, manifests, targets, error))
-        return std::nullopt;
-    return targets;
 }
 
 std::vector<TargetRating> rate(const std::vector<PackTarget>& targets) {
@@ -445,27 +363,5 @@ void checkTargets(World&, const std::string& folder, content::CheckFindings& fou
 }();
 
 } // namespace
-
-std::optional<std::vector<std::string>> packTargetNames(const std::string& folder) {
-    auto targets = readPackTargets(folder);
-    if (!targets)
-        return std::nullopt;
-    std::vector<std::string> names;
-    for (auto& t : *targets)
-        names.push_back(t.target.name);
-    return names;
-}
-
-std::string unknownTarget(const std::string& name, const std::vector<std::string>& names) {
-    if (std::find(names.begin(), names.end(), name) != names.end())
-        return {};
-    std::string all;
-    for (auto& n : names)
-        all += (all.empty() ? "" : ", ") + n;
-    if (std::string near = content::closestName(name, names); !near.empty())
-        all += "; did you mean '" + near + "'?";
-    return "no target of the pack's datasets is named '" + name +
-           "' (the targets: " + (all.empty() ? "none" : all) + ")";
-}
 
 } // namespace engine::ar

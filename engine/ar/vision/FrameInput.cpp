@@ -368,7 +368,11 @@ std::optional<CameraFeed> parseCameraFeed(const std::string& text, std::string& 
 std::unique_ptr<FrameInput> makeFrameInput(const CameraFeed& feed) {
     switch (feed.kind) {
     case CameraFeed::Kind::Device:
+#ifdef __EMSCRIPTEN__
+        return makeBrowserCamera(); // the page's camera, whatever the number
+#else
         return std::make_unique<DeviceInput>(feed.device);
+#endif
     case CameraFeed::Kind::Video:
         return std::make_unique<VideoInput>(feed.path, feed.rate);
     case CameraFeed::Kind::Folder:

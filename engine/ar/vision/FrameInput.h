@@ -60,6 +60,10 @@ protected:
 };
 
 std::unique_ptr<FrameInput> makeFrameInput(const CameraFeed& feed);
+#ifdef __EMSCRIPTEN__
+// The page's camera (BrowserCamera.cpp), which a camera device stands for in the browser.
+std::unique_ptr<FrameInput> makeBrowserCamera();
+#endif
 
 // The first camera device, of /dev/video0 ... /dev/video9, that opens and gives a
 // picture; nothing when none does.

@@ -1,0 +1,234 @@
+// The page around the program (roomquest-web.js): what the address asks for, the
+// program's start and end, the saved parameters' storage, the screen kept awake and
+// full screen, the camera, and the offline cache's service worker.
+//
+//   ?script=scripts/NAME.json   plays that script of the pack on the virtual clock as
+//                               `roomquest run PACK --script` does, every log line on
+//                               the console as run prints it
+//   ?network=offline|online|auto  the device's network (auto: the browser's own)
+//   ?camera=1                   reads the camera (the rear one where there is a choice)
+//
+// window.roomquest.status is "loading", then "running", then "ended:<exit status>".
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const state = (window.roomquest = { status: 'loading', lines: [], errors: [] });
+  const message = document.getElementById('message');
+
+  function tell(text) {
+    message.textContent = text;
+    message.hidden = false;
+  }
+  // A problem the page itself finds: on screen in French, on the console in English.
+  function fail(french, english) {
+    tell(french);
+    console.error('roomquest: ' + english);
+    state.errors.push(english);
+    state.status = 'ended:2';
+  }
+
+  const script = params.get('script');
+  const network = params.get('network') || 'auto';
+  const camera = params.get('camera') === '1';
+  if (!['auto', 'offline', 'online'].includes(network)) {
+    fail('Paramètre « network » inconnu : ' + network,
+         "?network=" + network + ": expected offline, online or auto");
+    return;
+  }
+  if (script !== null && !/^scripts\/[A-Za-z0-9_.-]+\.json$/.test(script)) {
+    fail('Script refusé : ' + script,
+         '?script=' + script + ': give a script of the pack, scripts/NAME.json');
+    return;
+  }
+
+  const PREFS = '/prefs';
+  const args = script !== null
+    ? ['run', '/pack', '--script', '/pack/' + script, '--network', network]
+    : ['play', '/pack', '--network', network, '--prefs', PREFS + '/preferences.json'];
+  // The camera source reads the page's camera (a camera device stands for it).
+  if (camera && script === null) args.push('--camera', '0');
+
+  let prefsStamp = '';
+  let syncing = false;
+  let syncAgain = false;
+  // The preference file's folder lives in IndexedDB. One sync writes every changed
+  // file in one transaction, so a tab closed during a save keeps the generation
+  // before it or the one after it, never a mix.
+  function syncPrefs() {
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    Module.FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) {
+        console.error('roomquest: the saved parameters could not be stored in the browser: ' + err);
+        tell("Les paramètres n'ont pas pu être enregistrés dans le navigateur.");
+      }
+      if (syncAgain) {
+        syncAgain = false;
+        syncPrefs();
+      }
+    });
+  }
+  // Whether the folder changed since the last look (size and time of each file).
+  function prefsChanged() {
+    let stamp = '';
+    try {
+      for (const name of Module.FS.readdir(PREFS)) {
+        if (name === '.' || name === '..') continue;
+        const st = Module.FS.stat(PREFS + '/' + name);
+        stamp += name + ':' + st.size + ':' + st.mtime.getTime() + ';';
+      }
+    } catch (e) {
+      return false;
+    }
+    if (stamp === prefsStamp) return false;
+    prefsStamp = stamp;
+    return true;
+  }
+
+  function firstTap() {
+    const root = document.documentElement;
+    if (script === null && root.requestFullscreen && !document.fullscreenElement)
+      root.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+    keepAwake();
+  }
+  let wakeLock = null;
+  function keepAwake() {
+    if (!('wakeLock' in navigator) || wakeLock || document.visibilityState !== 'visible') return;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      wakeLock = lock;
+      lock.addEventListener('release', function () { wakeLock = null; });
+    }).catch(function () {});
+  }
+  document.addEventListener('visibilitychange', keepAwake);
+  window.addEventListener('pointerdown', firstTap, { once: true });
+  window.addEventListener('touchstart', firstTap, { once: true });
+
+  window.addEventListener('error', function (e) {
+    const what = String(e.message || e.error || e);
+    if (/roomquest-web\.(data|wasm)|NetworkError|Failed to fetch|failed to asynchronously prepare/i.test(what))
+      fail("Un fichier de l'expérience manque (" + what + '). Ouvrez la page une fois avec le réseau.',
+           'a file of the site is missing: ' + what);
+  });
+
+  const canvas = document.getElementById('canvas');
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    noInitialRun: true,
+    print: function (line) {
+      state.lines.push(line);
+      console.log(line);
+    },
+    printErr: function (line) {
+      state.errors.push(line);
+      console.error(line);
+    },
+    locateFile: function (path) { return path; },
+    preRun: [function () {
+      Module.FS.mkdir(PREFS);
+      Module.FS.mount(Module.IDBFS, {}, PREFS);
+      Module.addRunDependency('prefs');
+      Module.FS.syncfs(true, function (err) {
+        if (err) {
+          console.error('roomquest: the saved parameters cannot be read from the browser: ' + err);
+          tell("Les paramètres enregistrés n'ont pas pu être lus.");
+        }
+        prefsChanged();
+        Module.removeRunDependency('prefs');
+      });
+    }],
+    onRuntimeInitialized: function () {
+      state.status = 'running';
+      if (script === null) {
+        // Saved parameters reach IndexedDB within a frame of their save.
+        (function watch() {
+          if (state.status !== 'running') return;
+          if (prefsChanged()) syncPrefs();
+          requestAnimationFrame(watch);
+        })();
+      }
+      Module.callMain(args);
+      if (camera && script === null) startCamera();
+    },
+    roomquestEnded: function (status) {
+      if (script === null && prefsChanged()) syncPrefs();
+      state.status = 'ended:' + status;
+      if (script === null) {
+        document.getElementById('start').hidden = false;
+        canvas.hidden = true;
+      }
+    },
+    onAbort: function (what) {
+      fail("L'expérience s'est arrêtée sur une erreur.", 'the program stopped: ' + what);
+    },
+  };
+  document.getElementById('again').addEventListener('click', function () { location.reload(); });
+
+  // The camera: each new picture of the video goes to the program's recogniser.
+  function startCamera() {
+    const video = document.createElement('video');
+    video.muted = true;
+    video.playsInline = true;
+    const trouble = function (err) {
+      const name = (err && err.name) || String(err);
+      const refused = name === 'NotAllowedError' || name === 'SecurityError';
+      tell(refused
+        ? "La caméra est refusée : les cartes des cibles et la saisie d'une cible restent possibles."
+        : "Pas de caméra : les cartes des cibles et la saisie d'une cible restent possibles.");
+      console.error('roomquest: camera: ' + name + (err && err.message ? ': ' + err.message : ''));
+      Module._roomquest_camera_trouble(refused ? 1 : 2);
+    };
+    if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) {
+      trouble({ name: 'NotFoundError', message: 'this browser gives the page no camera' });
+      return;
+    }
+    navigator.mediaDevices.getUserMedia({
+      audio: false,
+      video: { facingMode: { ideal: 'environment' }, width: { ideal: 640 }, height: { ideal: 480 } },
+    }).then(function (stream) {
+      video.srcObject = stream;
+      return video.play();
+    }).then(function () {
+      const grab = document.createElement('canvas');
+      const g = grab.getContext('2d', { willReadFrequently: true });
+      let buffer = 0;
+      let bufferSize = 0;
+      const send = function () {
+        const w = video.videoWidth;
+        const h = video.videoHeight;
+        if (w > 0 && h > 0 && state.status === 'running') {
+          if (grab.width !== w || grab.height !== h) {
+            grab.width = w;
+            grab.height = h;
+          }
+          g.drawImage(video, 0, 0, w, h);
+          const pixels = g.getImageData(0, 0, w, h).data;
+          if (bufferSize < pixels.length) {
+            if (buffer) Module._free(buffer);
+            buffer = Module._malloc(pixels.length);
+            bufferSize = pixels.length;
+          }
+          Module.HEAPU8.set(pixels, buffer);
+          Module._roomquest_camera_frame(buffer, w, h);
+        }
+        next();
+      };
+      const next = function () {
+        if (video.requestVideoFrameCallback) video.requestVideoFrameCallback(send);
+        else requestAnimationFrame(send);
+      };
+      next();
+    }).catch(trouble);
+  }
+
+  if ('serviceWorker' in navigator && params.get('sw') !== '0') {
+    navigator.serviceWorker.register('sw.js').catch(function (err) {
+      console.error('roomquest: the offline cache could not be set up: ' + err);
+    });
+  }
+})();
