@@ -34,8 +34,15 @@ std::string formatNumber(double v) {
 // it leaves the world's log before the log goes.
 class ExpectedLines : public WorldSystem, public LogSink {
 public:
-    explicit ExpectedLines(World& world) : world_(world) { world_.log().addSink(this); }
-    ~ExpectedLines() override { world_.log().removeSink(this); }
+    // Trace lines count too: watching turns tracing on.
+    explicit ExpectedLines(World& world) : world_(world) {
+        world_.log().addSink(this);
+        world_.log().setTracing(true);
+    }
+    ~ExpectedLines() override {
+        world_.log().setTracing(false);
+        world_.log().removeSink(this);
+    }
 
     size_t watch(std::string text) {
         watched_.emplace_back(std::move(text), false);
@@ -47,8 +54,12 @@ public:
         // The run's own lines for the steps name the texts looked for.
         if (line.text.starts_with("script: "))
             return;
+        // A trace line as the run prints it, "TRACE reversi player plays cell [4, 6]".
+        const std::string traced =
+            line.level == LogLevel::Trace ? "TRACE " + line.what + " " + line.text : std::string();
+        const std::string& said = line.level == LogLevel::Trace ? traced : line.text;
         for (auto& [text, seen] : watched_)
-            seen = seen || line.text.find(text) != std::string::npos;
+            seen = seen || said.find(text) != std::string::npos;
     }
 
 private:
@@ -604,7 +615,9 @@ StepAction callStep(StepReader& r) {
     registerStepKind({"expectLog", "text, present (true)",
                       "checks that a log line holding the text was written since the run began\n"
                       "      (present: false, that none was; the script's own lines do not\n"
-                      "      count); else writes an error line",
+                      "      count); else writes an error line. Trace lines count, as --trace\n"
+                      "      prints them (\"TRACE reversi player plays cell [4, 6]\"), with or\n"
+                      "      without the option",
                       [](StepReader& r) { return expectLogStep(r); }});
     registerStepKind({"quit", "", "ends the run", [](StepReader&) -> StepAction {
                           return [](Session& s) { s.world.device().quit(); };

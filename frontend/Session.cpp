@@ -175,6 +175,7 @@ void logSceneLoads(World& world) {
                          (scene.buildIndex >= 0 ? " (" + std::to_string(scene.buildIndex) + ")"
                                                 : std::string()) +
                          " loaded");
+        world.log().trace("scene", "'" + scene.name + "' loaded");
     });
 }
 

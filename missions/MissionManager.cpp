@@ -5,6 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "framework/events/GameEvent.h"
+#include "framework/events/Trace.h"
 #include "framework/states/AppStateManager.h"
 #include "framework/variables/AnimatorControllerVariable.h"
 #include "framework/variables/BoolVariable.h"
@@ -21,6 +22,7 @@
 #include "speech/SpeechTextVariable.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace game {
 
@@ -58,8 +60,22 @@ void MissionManager::changeState(AppStateManager* machine, const char* field, De
 }
 
 void MissionManager::raise(GameEvent* event) {
-    if (event)
-        event->Raise();
+    if (!event)
+        return;
+    engine::TraceCause cause(world().log(), [&] { return "MissionManager " + traceName(*this); });
+    event->Raise();
+}
+
+void MissionManager::trace(const std::string& text) const {
+    if (tracing(*this))
+        world().log().trace("mission", text);
+}
+
+std::string MissionManager::currentLabel() const {
+    if (!currentMissionData)
+        return "no mission";
+    return engine::cat("mission ", indexOfCurrent() + 1, " of ", missionDataList.size(), " ",
+                       traceName(*currentMissionData), " in room '", currentMissionData->room, "'");
 }
 
 void MissionManager::PlaySpeech(engine::AnimatorController* graph, const char* operation) {
@@ -104,6 +120,8 @@ void MissionManager::Init() {
         SetRandomMissionDataOrder();
     currentMissionData = missionDataList.front();
     publishCurrent();
+    world().log().info("MissionManager: " + currentLabel());
+    trace("selected " + currentLabel());
     tutorialDisplayed = false;
     if (onWinGame)
         onWinGame->RegisterDelegate(this, &MissionManager::OnWinGame);
@@ -133,6 +151,8 @@ MissionData* MissionManager::GetRandomMissionData() {
 void MissionManager::NextMission() {
     int i = indexOfCurrent();
     if (IsAllMissionDone()) {
+        world().log().info("MissionManager: all missions are done");
+        trace("all missions done");
         changeState(m_GlobalAppStateManager, "m_GlobalAppStateManager", finalAppState,
                     "NextMission");
         return;
@@ -147,6 +167,8 @@ void MissionManager::NextMission() {
     }
     currentMissionData = missionDataList[i + 1];
     publishCurrent();
+    world().log().info("MissionManager: next: " + currentLabel());
+    trace("next: " + currentLabel());
     PlaySpeech(nextMissionAniamtorController, "NextMission");
 }
 
@@ -198,6 +220,7 @@ void MissionManager::StartMission() {
     if (!m)
         return;
     m->missionStarted = true;
+    trace("started " + currentLabel());
     // The previous mission's choice is not this one's.
     selectedAnswer = -1;
     SetTargetAsScanned(TargetType::START);
@@ -245,6 +268,7 @@ void MissionManager::SetTargetAsScanned(TargetType type) {
             break;
         }
     }
+    trace(engine::cat(traceName(*m), ": target ", targetTypeName(type), " seen"));
     raise(onScanTarget);
     switch (type) {
     case TargetType::GAME:
@@ -316,11 +340,13 @@ void MissionManager::StartGame() {
                       "opens");
     changeState(m_GlobalAppStateManager, "m_GlobalAppStateManager", m->game, "StartGame");
     changeState(m_menuAppStateManager, "m_menuAppStateManager", nullptr, "StartGame");
+    trace(traceName(*m) + ": game started");
     setGameState(*m, 0, "StartGame");
     raise(onStartGame);
 }
 
 void MissionManager::ExitGame() {
+    trace("game exited (the game target counts as seen again)");
     SetTargetAsScanned(TargetType::GAME);
     raise(onExitGame);
 }
@@ -336,6 +362,7 @@ void MissionManager::OnLoseGame() {
 
 void MissionManager::SelectAnswer(int answer) {
     selectedAnswer = answer;
+    trace(engine::cat("answer ", answer, " chosen"));
 }
 
 void MissionManager::ConfirmAnswer() {
@@ -356,6 +383,8 @@ void MissionManager::ConfirmAnswer() {
     m->missionDone = true;
     world().log().info(engine::cat("mission '", m->name(), "' answered ", selectedAnswer, ": ",
                                    correct ? "right" : "wrong"));
+    trace(engine::cat(traceName(*m), " answered ", selectedAnswer, ": ",
+                      correct ? "right" : "wrong"));
     if (engine::Button* button = m->btn_lastMissionButton.get()) {
         ColorVariable* color = correct ? greenColor : redColor;
         if (color)
@@ -404,6 +433,7 @@ void MissionManager::UpdateGameRank() {
         index = kept;
     }
     world().log().info(engine::cat("rank: ", gameRankList[index], " (", c, " right of ", m, ")"));
+    trace(engine::cat("rank ", gameRankList[index], " (", c, " right of ", m, ")"));
     if (userRank)
         userRank->SetValue(gameRankList[index]);
 }
@@ -426,6 +456,13 @@ void EndMiniGame(const engine::Object& manager, MissionManager* missionManager,
         wiring("m_MissionManager is not set (end of game)");
     } else {
         world = &missionManager->world();
+        if (world->log().tracing())
+            world->log().trace("mission",
+                               engine::cat(missionManager->currentMissionData
+                                               ? traceName(*missionManager->currentMissionData)
+                                               : std::string("no mission"),
+                                           ": game ", won ? "won" : "lost", " (",
+                                           traceName(manager), ")"));
         missionManager->PlaySpeech(speech, won ? "game won" : "game lost");
         if (MissionData* mission = missionManager->currentMissionData) {
             if (mission->gameState)
@@ -436,9 +473,12 @@ void EndMiniGame(const engine::Object& manager, MissionManager* missionManager,
             wiring("the mission flow has no current mission (end of game)");
         }
     }
-    if (outcomeEvent)
+    if (outcomeEvent) {
+        std::optional<engine::TraceCause> cause;
+        if (world)
+            cause.emplace(world->log(), [&] { return traceName(manager) + " (end of game)"; });
         outcomeEvent->Raise();
-    else
+    } else
         wiring(won ? "onWinGame is not set (end of game)" : "onLoseGame is not set (end of game)");
 }
 

@@ -114,6 +114,9 @@ private:
     void changeState(AppStateManager* machine, const char* field, DenumVariable* state,
                      const char* operation);
     void raise(GameEvent* event);
+    // A trace line about the play-through; "mission 1 of 2 'm1' in room 'Kitchen'".
+    void trace(const std::string& text) const;
+    std::string currentLabel() const;
     void setGameState(MissionData& mission, int value, const char* operation);
 };
 

@@ -2,11 +2,14 @@
 
 #include "engine/content/Registry.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 #include "framework/variables/WiringError.h"
 
 namespace game {
 
 void SpeechGlobalController::onEnable() {
+    if (myAnimator)
+        myAnimator->traceAs = "speech";
     if (!m_speechGlobalManager) {
         logWiringError(*this, "SpeechGlobalController",
                        "m_speechGlobalManager is unset; it follows no speech");
@@ -42,8 +45,18 @@ engine::Animator* SpeechGlobalController::animator(const char* op) {
 }
 
 void SpeechGlobalController::play(engine::AnimatorController* graph, const char* op) {
-    if (engine::Animator* a = animator(op))
-        a->setController(graph);
+    engine::Animator* a = animator(op);
+    if (!a)
+        return;
+    engine::Log& log = world().log();
+    if (log.tracing()) {
+        a->traceAs = "speech";
+        if (a->runtimeController() && a->isPlaying())
+            log.trace("speech", "'" + a->runtimeController()->id() + "' ends");
+        log.trace("speech", (graph ? "'" + graph->id() + "' starts" : std::string("no graph")) +
+                                " (" + op + ")");
+    }
+    a->setController(graph);
 }
 
 void SpeechGlobalController::OnAutoSpeechChange() {

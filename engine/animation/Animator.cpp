@@ -368,6 +368,9 @@ void Animator::step(Ticks delta) {
 }
 
 void Animator::noteEntered() {
+    if (!traceAs.empty() && world().log().tracing())
+        world().log().trace(traceAs, cat("'", controller ? controller->id() : std::string(),
+                                         "': state '", stateName(state_), "'"));
     if (logStates)
         world().log().info(cat("Animator '", object().name(), "': ", controller->id(), " enters '",
                                stateName(state_), "' at ", normalizedTimeExact()));

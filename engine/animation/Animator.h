@@ -50,6 +50,9 @@ public:
     AnimatorController* controller = nullptr;
     // Logs every state it enters (for authors following a graph in the runner's log).
     bool logStates = false;
+    // Set by code (not content): the trace's name for what this animator plays
+    // ("speech"); while set, each state it enters is a trace line of that kind.
+    std::string traceAs;
 
     AnimatorController* runtimeController() const { return controller; }
     void setController(AnimatorController* graph);

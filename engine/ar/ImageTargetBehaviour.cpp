@@ -1,6 +1,7 @@
 #include "engine/ar/ImageTargetBehaviour.h"
 
 #include "engine/content/Registry.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
 namespace engine::ar {
@@ -13,6 +14,10 @@ void ImageTargetBehaviour::setStatus(TrackableStatus status) {
     world().log().info(cat("target '", targetName, "': ", statusName(status)));
     if (!isFound(status))
         pose_ = {};
+    Log& log = world().log();
+    if (log.tracing())
+        log.trace("target",
+                  "'" + targetName + "' " + statusName(previous) + " -> " + statusName(status));
     statusChanged.invoke(previous, status);
 }
 

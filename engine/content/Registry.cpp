@@ -876,10 +876,11 @@ void readCallbackEntry(const Node& n, LoadContext& ctx, std::vector<ParamInfo> l
         Ref<Object> ref(t);
         World* world = &ctx.world();
         std::string label = info->name + "." + opName;
-        w.call = [chosen, self, ref, hasArg, arg, world, label, hook, info,
-                  opName](std::span<const Arg> passed) {
+        w.call = [chosen, self, ref, hasArg, arg, world, label, hook, info, opName,
+                  where](std::span<const Arg> passed) {
             if (!ref)
                 return false;
+            TraceCause cause(world->log(), [&] { return "the callback entry at " + where; });
             std::span<const Arg> args =
                 hasArg ? std::span<const Arg>(&arg, 1)
                        : (chosen->params.empty() ? std::span<const Arg>() : passed);

@@ -15,6 +15,8 @@ public:
     using Object::Object;
 
     World& world() const { return *world_; }
+    // False for an asset made outside any world's database (a test's own).
+    bool hasWorld() const { return world_ != nullptr; }
     // The id content names it by; empty for assets made by code without one.
     const std::string& id() const { return id_; }
     bool isEnabled() const { return enabled_; }

@@ -14,6 +14,24 @@ void Log::write(LogLevel level, std::string_view text) {
         sink->write(line);
 }
 
+void Log::trace(std::string_view what, std::string_view text) {
+    if (!tracing())
+        return;
+    LogLine line{LogLevel::Trace, std::string(text), time_, frame_, std::string(what)};
+    auto sinks = sinks_;
+    for (LogSink* sink : sinks)
+        sink->write(line);
+}
+
+const std::string& Log::cause() const {
+    static const std::string none;
+    return causes_.empty() ? none : causes_.back();
+}
+
+std::string Log::byCause() const {
+    return causes_.empty() ? std::string() : " by " + causes_.back();
+}
+
 void Log::addSink(LogSink* sink) {
     if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end())
         sinks_.push_back(sink);
@@ -24,6 +42,8 @@ void Log::removeSink(LogSink* sink) {
 }
 
 void StreamLogSink::write(const LogLine& line) {
+    if ((line.level == LogLevel::Trace) != traceOnly_)
+        return;
     if (withTime_) {
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "[%9.3f] ", line.time);
@@ -33,6 +53,8 @@ void StreamLogSink::write(const LogLine& line) {
         out_ << "ERROR ";
     else if (line.level == LogLevel::Warning)
         out_ << "WARN ";
+    else if (line.level == LogLevel::Trace)
+        out_ << "TRACE " << line.what << ' ';
     out_ << line.text << '\n';
 }
 

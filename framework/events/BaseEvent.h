@@ -7,6 +7,7 @@
 #include "engine/events/CallbackList.h"
 #include "framework/events/IEventListener.h"
 #include "framework/events/ListenerList.h"
+#include "framework/events/Trace.h"
 
 namespace game {
 
@@ -15,6 +16,8 @@ public:
     using ValueType = T;
 
     void Raise(const T& o) {
+        if (tracing(*this))
+            traceRaise(*this, traceValue(o));
         eventListeners.walk([&o](IEventListenerOf<T>& l) { l.OnEventRaised(o); });
         actions.invoke(o);
     }

@@ -1,10 +1,12 @@
 #include "framework/events/GameEvent.h"
 
 #include "engine/content/Registry.h"
+#include "framework/events/Trace.h"
 
 namespace game {
 
 void GameEvent::Raise() {
+    traceRaise(*this);
     eventListeners.walk([](IEventListener& l) { l.OnEventRaised(); });
     actions.invoke();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/scene/World.h"
+#include "framework/events/Trace.h"
 #include "framework/variables/WiringError.h"
 
 namespace game {
@@ -9,6 +10,10 @@ namespace game {
 void AppStateManager::ChangeAppState(DenumVariable* n) {
     lastState = actualState;
     actualState = n;
+    if (tracing(*this))
+        world().log().trace("state", traceName(*this) + ": " +
+                                         (lastState ? traceName(*lastState) : "none") + " -> " +
+                                         (n ? traceName(*n) : "none") + world().log().byCause());
     if (onStateChange)
         onStateChange->Raise();
     else

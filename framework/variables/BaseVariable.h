@@ -10,6 +10,7 @@
 // current value never change the authored default.
 
 #include "engine/core/Asset.h"
+#include "framework/events/Trace.h"
 #include "framework/variables/ITrackGameEvent.h"
 
 #include <utility>
@@ -44,7 +45,11 @@ public:
     const T& GetDefaultValue() const { return DefaultValue; }
     engine::CallbackList<>& GetEvent() override { return onChange; }
     // The notification itself.
-    void OnChange() { onChange.invoke(); }
+    void OnChange() {
+        if (tracing(*this))
+            traceSet(*this, traceValue(currentValue), traceFrame_, traceQuiet_);
+        onChange.invoke();
+    }
 
     operator const T&() const { return currentValue; }
 
@@ -52,6 +57,10 @@ public:
         if (restToDefaultValue)
             currentValue = DefaultValue;
     }
+
+private:
+    long traceFrame_ = -10;
+    bool traceQuiet_ = false;
 };
 
 } // namespace game

@@ -211,6 +211,7 @@ engine::Routine cd_GameController::TimeCounter() {
     }
     m_GameManager->timeSecoundSpend = 0;
     timeIsUp_ = true;
+    trace("time is up: lost");
     m_GameManager->Loose();
     enableInput = false;
     co_await engine::NextFrame();
@@ -230,10 +231,21 @@ void cd_GameController::UpdateUI() {
 
 // ---- taps and flights ----
 
+void cd_GameController::trace(const std::string& text) const {
+    if (world().log().tracing())
+        world().log().trace("circle-hop", text);
+}
+
 void cd_GameController::CheckTap() {
-    if (!engine::EventSystem::primaryPointerDownOnScene(world()) || !enableInput ||
-        !isGameStarted || ballIsMoving)
+    if (!engine::EventSystem::primaryPointerDownOnScene(world()))
         return;
+    if (!enableInput || !isGameStarted || ballIsMoving) {
+        trace(ballIsMoving ? "tap while the ball flies: not taken"
+                           : "tap: not taken (the game has not started or is over)");
+        return;
+    }
+    trace(engine::cat("hop ", winCount + loseCount + 1, " (", winCount, " rings reached, ",
+                      loseCount, " misses)"));
     setActive(tutorial, false);
     startRoutine(infinitGame ? MoveBall() : MoveBallListedCircles());
 }
@@ -266,6 +278,9 @@ engine::Routine cd_GameController::MoveBallListedCircles() {
     }
     placeBall(nextListedCircle->transform().position());
     ballIsMoving = false;
+    if (world().log().tracing())
+        trace(engine::cat("ring ", indexOf(nextListedCircle.get()) + 1, " of ", circleList.size(),
+                          " reached"));
     NextListedCircle();
     ++winCount;
     UpdateUI();
@@ -287,6 +302,7 @@ void cd_GameController::NextListedCircle() {
         // The last circle reached after the time ran out: the game was lost already.
         world().log().info("Course ended after the time limit: no win");
     } else if (m_GameManager) {
+        trace("the last ring reached: won");
         m_GameManager->Win();
     } else {
         logWiringError(*this, kType, "m_GameManager is not set");
@@ -337,6 +353,7 @@ engine::Routine cd_GameController::MoveBall() {
     thirdCircle = fourthCircle;
     fourthCircle = left;
     ballIsMoving = false;
+    trace(engine::cat("ring ", winCount + 1, " reached"));
     NextCircle();
     ++winCount;
     co_await engine::NextFrame();
@@ -382,6 +399,7 @@ engine::Routine cd_GameController::MoveCircles(Vec2 direction, Vec2 target) {
 // ---- border hits ----
 
 void cd_GameController::BallHitCircleBorder() {
+    trace(engine::cat("miss: the ball hit a ring's border (", loseCount + 1, " misses)"));
     startRoutine(UpdateBallApperence(kRed));
     ++loseCount;
     stopMovingBall = true;

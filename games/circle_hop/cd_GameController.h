@@ -113,6 +113,7 @@ public:
     void onDisable() override { stopAllRoutines(); }
 
 private:
+    void trace(const std::string& text) const;
     // One flight step towards `target`.
     void flightStep(engine::Vec3 target);
     // The ball onto a point of the board (its own depth kept).

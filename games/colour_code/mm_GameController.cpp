@@ -107,6 +107,9 @@ void mm_GameController::Check() {
         return;
     }
     rowPending_ = true;
+    if (world().log().tracing())
+        world().log().trace("colour-code", "the next row opens in 1 s: drags until then are "
+                                           "not taken (canDrag is false)");
     startRoutine(Wait(1.0f, [this] { openNextRow(); }));
 }
 
@@ -120,6 +123,8 @@ void mm_GameController::openNextRow() {
         stopAllRoutines();
     }
     setFlag(m.canDrag, true);
+    if (!ended_ && world().log().tracing())
+        world().log().trace("colour-code", engine::cat("row ", m.currentRowIndex + 1, " opens"));
 }
 
 engine::Routine mm_GameController::Wait(float seconds, std::function<void()> action) {

@@ -160,6 +160,10 @@ bool mm_PawnManager::UpdateGessIndicator() {
     }
     world().log().info(engine::cat(name(), ": row ", currentRowIndex + 1, ": ", guesses, " -> ",
                                    marks, solved ? " (solved)" : ""));
+    if (world().log().tracing())
+        world().log().trace("colour-code",
+                            engine::cat("row ", currentRowIndex + 1, ": pawns ", guesses,
+                                        ", marks ", marks, solved ? ": solved" : ""));
     if (empty > 0)
         logWiringError(world(), kType, name(),
                        engine::cat(empty, " columns of the current row hold no pawn"));

@@ -331,6 +331,38 @@ void mr_PlayerController::endDragOf(const mr_LaserController* piece) {
     dragingObject = nullptr;
 }
 
+std::string mr_PlayerController::cellText(Vec2 point) const {
+    engine::Tilemap* map = tileMap.get();
+    if (!map)
+        return "?";
+    const engine::Vec3Int c = map->worldToCell(Vec3{point.x, point.y, 0});
+    return engine::cat("[", c.x, ", ", c.y, "]");
+}
+
+// Where the beam ends: the pieces it reaches from the source, lit in turn.
+void mr_PlayerController::traceBeam() const {
+    if (!world().log().tracing())
+        return;
+    const mr_LaserController* at = nullptr;
+    for (auto& ref : laserList)
+        if (ref && ref->isSource)
+            at = ref.get();
+    if (!at)
+        return;
+    std::string path = "'" + at->object().name() + "'";
+    for (int i = 0; i < static_cast<int>(laserList.size()) && at->nextLaser &&
+                    at->nextLaser->enableProjectionLaser;
+         ++i) {
+        at = at->nextLaser.get();
+        path += " -> '" + at->object().name() + "' " + cellText(positionOf(*at));
+    }
+    const mr_LaserController* goal = theEndLazer.get();
+    const bool reached = goal && goal->enableProjectionLaser &&
+                         goal->currentType == mr_LaserController::LaserType::BLUE;
+    world().log().trace(
+        "laser", "beam: " + path + (reached ? "; the goal is lit blue" : "; the goal is not lit"));
+}
+
 engine::Routine mr_PlayerController::SnapObjectToTile() {
     engine::Ref<mr_LaserController> piece = dragingObject;
     if (!piece)
@@ -350,11 +382,16 @@ engine::Routine mr_PlayerController::SnapObjectToTile() {
     }
     if (piece)
         placeAt(*piece, target);
+    if (piece && world().log().tracing())
+        world().log().trace("laser", engine::cat("piece '", piece->object().name(), "' cell ",
+                                                 cellText(start), " -> ", cellText(target),
+                                                 start == target ? " (stays)" : ""));
     endDragOf(piece.get());
     PollPointer();
     co_await engine::EndOfFrame();
     ResetAllLaser();
     co_await engine::WaitSeconds(0.5f);
+    traceBeam();
     CheckEnd();
     co_await engine::NextFrame();
 }

@@ -89,6 +89,8 @@ public:
     static constexpr const char* kFreeCellTag = "ValidePos";
 
 private:
+    std::string cellText(engine::Vec2 point) const;
+    void traceBeam() const;
     // The world point under a screen point, on the board (depth 0).
     bool screenToBoard(engine::Vec2 screen, engine::Vec2& out) const;
     engine::Vec2 pointerOnBoard() const;

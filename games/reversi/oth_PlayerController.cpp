@@ -22,7 +22,25 @@ oth_PawnManager::PawnType other(oth_PawnManager::PawnType side) {
     using T = oth_PawnManager::PawnType;
     return side == T::PLAYER_ONE ? T::PLAYER_TOW : T::PLAYER_ONE;
 }
+
+const char* sideName(oth_PawnManager::PawnType side) {
+    return side == oth_PawnManager::PawnType::PLAYER_ONE ? "player" : "computer";
+}
 } // namespace
+
+void oth_PlayerController::trace(const std::string& text) const {
+    if (world().log().tracing())
+        world().log().trace("reversi", text);
+}
+
+// The board cell of a world point, as a script names it ("cell": [x, y]).
+std::string oth_PlayerController::cellText(engine::Vec2 point) const {
+    engine::Tilemap* map = m_PawnManager ? m_PawnManager->TileMap.get() : nullptr;
+    if (!map)
+        return "?";
+    const engine::Vec3Int c = map->worldToCell(engine::Vec3{point.x, point.y, 0});
+    return engine::cat("[", c.x, ", ", c.y, "]");
+}
 
 bool oth_PlayerController::boardSet(const char* operation) const {
     if (m_PawnManager)
@@ -159,13 +177,22 @@ engine::Async oth_PlayerController::PlayAtPosition(engine::Vec2 point) {
         co_return;
     oth_PawnManager* board = m_PawnManager;
     if (gameOver_ || !board->CanSpawnPawn(point)) {
+        if (world().log().tracing())
+            trace(engine::cat(sideName(currentPlayerTurn), " taps cell ", cellText(point),
+                              gameOver_ ? ": the game is over" : ": not a move"));
         CalculatePoints();
         co_return;
     }
     board->CleanAllowedPos();
     if (engine::SceneObject* hint = tutorial.get())
         hint->setActive(false);
+    const int before = board->CountTotalPawnType(currentPlayerTurn);
     board->SpawnPawn(currentPlayerTurn, engine::Vec3{point.x, point.y, 0});
+    if (world().log().tracing())
+        trace(engine::cat(sideName(currentPlayerTurn), " plays cell ", cellText(point), ": ",
+                          board->CountTotalPawnType(currentPlayerTurn) - before - 1,
+                          " pawns turned (player ", board->CountTotalPawnType(PawnType::PLAYER_ONE),
+                          ", computer ", board->CountTotalPawnType(PawnType::PLAYER_TOW), ")"));
 
     const engine::Ref<oth_PlayerController> self(this);
     const int game = game_;
@@ -203,6 +230,7 @@ void oth_PlayerController::NextPayerTurn() {
         board.UpdateAllowedSpawnPos(currentPlayerTurn);
         if (!board.allowedSpawnPos.empty())
             break;
+        trace(engine::cat(sideName(currentPlayerTurn), " has no move: passes"));
         if (playerONENoValidePosAvailable && playerTOWNoValidePosAvailable) {
             board.timeSecoundSpend = 0;
             CheckWiner();
@@ -233,6 +261,8 @@ void oth_PlayerController::CheckWiner() {
     gameOver_ = true;
     const int one = m_PawnManager->CountTotalPawnType(PawnType::PLAYER_ONE);
     const int tow = m_PawnManager->CountTotalPawnType(PawnType::PLAYER_TOW);
+    trace(
+        engine::cat("result: player ", one, ", computer ", tow, ": ", one < tow ? "lost" : "won"));
     if (one < tow) {
         m_PawnManager->Loose();
         stopRoutine(timeCounter_);

@@ -87,6 +87,8 @@ public:
     bool gameOver() const { return gameOver_; }
 
 private:
+    void trace(const std::string& text) const;
+    std::string cellText(engine::Vec2 point) const;
     bool boardSet(const char* operation) const;
 
     bool gameOver_ = false;

@@ -61,6 +61,9 @@ void ps_Target::onTriggerEnter2D(engine::Collider2D& other) {
         UpdateColorState();
         world().log().info(
             engine::cat(kType, " '", object().name(), "' hit: ", lives, " lives left"));
+        if (world().log().tracing())
+            world().log().trace("turret", engine::cat("target '", object().name(), "' hit: ", lives,
+                                                      " lives left", lives > 0 ? "" : ": won"));
         if (lives > 0)
             return;
         if (ps_GameController* controller = gameController.get())
@@ -71,6 +74,10 @@ void ps_Target::onTriggerEnter2D(engine::Collider2D& other) {
         finish();
     } else if (other.compareTag(kWallTag)) {
         paintWall(kMissWall);
+        if (world().log().tracing())
+            world().log().trace("turret", engine::cat("target '", object().name(),
+                                                      "' reached the wall: back to the first "
+                                                      "turret"));
         if (ps_GameController* controller = gameController.get())
             controller->Loose();
         else

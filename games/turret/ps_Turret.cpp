@@ -59,6 +59,10 @@ engine::SceneObject* ps_Turret::Shoot() {
     if (!shot)
         return nullptr;
     world().log().info(engine::cat(kType, " '", object().name(), "' fires: ", shot->name()));
+    if (world().log().tracing())
+        world().log().trace("turret",
+                            engine::cat("turret '", object().name(), "' fires ",
+                                        type == TurretType::TARGET ? "a target" : "a bullet"));
     if (type == TurretType::TARGET)
         handOver<ps_Target>(*this, *shot, "ps_Target");
     else if (type == TurretType::BULLET)
