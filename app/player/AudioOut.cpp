@@ -21,7 +21,8 @@ AudioOut::AudioOut() {
     want.samples = 1024;
     want.callback = &AudioOut::callback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &deviceFormat_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
         error_ = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -50,13 +51,14 @@ const AudioOut::Pcm* AudioOut::load(const std::string& path) {
     if (it != clips_.end())
         return it->second.get();
     std::unique_ptr<Pcm> pcm;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec clipFormat{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+    if (SDL_LoadWAV(path.c_str(), &clipFormat, &data, &length)) {
         // To the device's own format: float stereo at its rate.
         SDL_AudioStream* stream =
-            SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec_.freq);
+            SDL_NewAudioStream(clipFormat.format, clipFormat.channels, clipFormat.freq,
+                               AUDIO_F32SYS, 2, deviceFormat_.freq);
         if (stream && SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 &&
             SDL_AudioStreamFlush(stream) == 0) {
             pcm = std::make_unique<Pcm>();
@@ -119,7 +121,8 @@ void AudioOut::update(engine::World& world) {
         v.source = s.id;
         v.playCount = s.playCount;
         v.pcm = s.pcm;
-        v.frame = static_cast<size_t>(std::max(0.0f, s.time) * static_cast<float>(spec_.freq));
+        v.frame =
+            static_cast<size_t>(std::max(0.0f, s.time) * static_cast<float>(deviceFormat_.freq));
         v.gain = s.gain * master;
         v.loop = s.loop;
         voices_.push_back(v);

@@ -58,7 +58,7 @@ private:
     const Pcm* load(const std::string& path);
 
     SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec spec_{};
+    SDL_AudioSpec deviceFormat_{};
     std::string error_;
     std::map<std::string, std::unique_ptr<Pcm>> clips_; // a failed file keeps a null
     std::vector<Voice> voices_;                         // shared with the callback
