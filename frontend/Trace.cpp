@@ -2,20 +2,16 @@
 // beside the log, and as JSON Lines in a file.
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/scene/World.h"
 #include "frontend/CommandLine.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine::content {
 
@@ -29,8 +25,9 @@ std::string jsonText(const std::string& s) {
 
 // The trace as JSON Lines, one object a line:
 //   {"time": 1.25, "frame": 75, "what": "event", "text": "'onWin' raised by ..."}
-// written to a temporary file of its own beside FILE (made exclusively, so nothing that
-// stands there is followed or written through) and renamed to FILE when the run ends.
+// written through engine::AtomicFileWrite (a temporary of its own beside FILE, made
+// exclusively, so nothing that stands there is followed or written through) and renamed
+// to FILE when the run ends.
 class TraceFileSink : public LogSink {
 public:
     TraceFileSink(Log& log, std::string file, std::ostream* err)
@@ -41,77 +38,60 @@ public:
 
     // False with `problem` set when the temporary file cannot be made.
     bool open(std::string& problem) {
-        const fs::path target(file_);
         std::error_code ec;
-        if (fs::is_directory(fs::symlink_status(target, ec))) {
+        if (fs::is_directory(fs::symlink_status(fs::path(file_), ec))) {
             problem = "is a folder";
             return false;
         }
-        std::string pattern = file_ + ".XXXXXX";
-        fd_ = ::mkstemp(pattern.data());
-        if (fd_ < 0) {
-            problem = std::string("cannot be written: ") + std::strerror(errno);
+        std::string error;
+        if (!out_.open(file_, error, 0644)) {
+            problem = "cannot be written (" + error + ")";
             return false;
         }
-        ::fchmod(fd_, 0644);
-        temp_ = pattern;
+        open_ = true;
         log_.addSink(this);
         log_.setTracing(true);
         return true;
     }
 
     void write(const LogLine& line) override {
-        if (line.level != LogLevel::Trace || fd_ < 0)
+        if (line.level != LogLevel::Trace || !open_)
             return;
         char time[32];
         std::snprintf(time, sizeof time, "%.3f", line.time);
-        buffer_ += std::string("{\"time\": ") + time + ", \"frame\": " +
-                   std::to_string(line.frame) + ", \"what\": " + jsonText(line.what) +
-                   ", \"text\": " + jsonText(line.text) + "}\n";
+        buffer_ +=
+            std::string("{\"time\": ") + time + ", \"frame\": " + std::to_string(line.frame) +
+            ", \"what\": " + jsonText(line.what) + ", \"text\": " + jsonText(line.text) + "}\n";
         if (buffer_.size() > (64u << 10))
             flush();
     }
 
     void close() {
-        if (fd_ < 0)
+        if (!open_)
             return;
+        open_ = false;
         log_.removeSink(this);
         log_.setTracing(false);
-        const bool written = flush();
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        if (!written || !closed || ::rename(temp_.c_str(), file_.c_str()) != 0) {
-            // The run's log has closed by now: said on the run's error output.
-            if (err_)
-                *err_ << "roomquest: the trace file " << file_
-                      << " could not be written: " << std::strerror(errno) << '\n';
-            ::unlink(temp_.c_str());
-        }
+        flush();
+        std::string error;
+        // The run's log has closed by now: said on the run's error output.
+        if (!out_.commit(error) && err_)
+            *err_ << "roomquest: the trace file " << file_ << " could not be written: " << error
+                  << '\n';
     }
 
 private:
-    bool flush() {
-        size_t done = 0;
-        while (done < buffer_.size()) {
-            ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                failed_ = true;
-                break;
-            }
-            done += static_cast<size_t>(n);
-        }
+    void flush() {
+        out_.write(buffer_.data(), buffer_.size()); // a failure is reported by commit()
         buffer_.clear();
-        return !failed_;
     }
 
     Log& log_;
-    std::string file_, temp_;
+    std::string file_;
     std::ostream* err_;
+    engine::AtomicFileWrite out_;
     std::string buffer_;
-    int fd_ = -1;
-    bool failed_ = false;
+    bool open_ = false;
 };
 
 // The trace's sinks, owned by the world of the run: they leave its log with it.
@@ -168,8 +148,8 @@ std::string checkTraceFile(const std::string& v) {
                         auto& out = s.world.system<TraceOutput>();
                         if (out.file)
                             return;
-                        out.file = std::make_unique<TraceFileSink>(
-                            s.world.log(), file, s.args ? s.args->err : nullptr);
+                        out.file = std::make_unique<TraceFileSink>(s.world.log(), file,
+                                                                   s.args ? s.args->err : nullptr);
                         std::string problem;
                         if (!out.file->open(problem)) {
                             out.file.reset();
