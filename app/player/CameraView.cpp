@@ -13,17 +13,6 @@ namespace player {
 using engine::ar::TrackableStatus;
 using engine::ar::vision::CameraTrackingSource;
 
-namespace {
-
-CameraTrackingSource* showing(engine::World& world) {
-    auto* source = CameraTrackingSource::find(world);
-    if (!source || !engine::ar::runtime(world).cameraActive() || source->picture().empty())
-        return nullptr;
-    return source;
-}
-
-} // namespace
-
 CameraView::~CameraView() {
     if (texture_)
         SDL_DestroyTexture(texture_);
@@ -34,7 +23,7 @@ engine::Vec2 CameraView::toOutput(float x, float y) const {
 }
 
 void CameraView::drawBackground(engine::World& world, const View& view) {
-    CameraTrackingSource* source = showing(world);
+    CameraTrackingSource* source = CameraTrackingSource::shown(world);
     if (!source)
         return;
     const auto& picture = source->picture();
@@ -65,7 +54,7 @@ void CameraView::drawBackground(engine::World& world, const View& view) {
 }
 
 void CameraView::drawOutlines(engine::World& world, const View& /*view*/) {
-    CameraTrackingSource* source = showing(world);
+    CameraTrackingSource* source = CameraTrackingSource::shown(world);
     if (!source)
         return;
     for (const auto& seen : source->seen()) {

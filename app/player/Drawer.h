@@ -1,8 +1,7 @@
 #pragma once
-// Draws a world's models into an SDL renderer: world-space sprites, lines and trails
-// through the main camera, then the UI canvases (world-space first, then screen-space
-// by sorting order), each element in hierarchy order. The logic never draws; this
-// reads the models' state once per frame.
+// Draws a world's models into an SDL renderer: the frame's draw list
+// (engine/ui/DrawList.h), in its order. The logic never draws; this reads the models'
+// state once per frame.
 //
 // Everything is drawn at the window's own pixels: the world's screen (1080 x 1920 for
 // the phone) is fitted into the renderer's output, centred with bars on the long
@@ -21,10 +20,7 @@ struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
-class Camera;
 class World;
-class SceneObject;
-class Canvas;
 } // namespace engine
 
 namespace player {
@@ -68,20 +64,10 @@ public:
     const std::string& fontError() const { return fontError_; }
 
 private:
-    void drawWorldObjects(engine::World& world);
-    void drawCanvas(engine::World& world, engine::Canvas& canvas);
-    // A pressed widget and its children are drawn a little smaller about the widget's
-    // centre (`pivot`, screen points; `shrink` 1 for none), besides its darker tint.
-    void drawElement(engine::World& world, engine::SceneObject& object, bool screenSpace,
-                     engine::Vec2 pivot = {}, float shrink = 1);
     void drawQuad(const engine::Vec2 corners[4], engine::Color color, SDL_Texture* texture);
-    void drawText(const std::string& text, int fontSize, engine::Color color,
-                  const engine::Vec2 corners[4], int alignment, float scale);
-    // A polyline of world points as quads, width (world units) and colour by the
-    // fraction of its length.
-    void drawStrip(engine::Camera& camera, const std::vector<engine::Vec3>& points,
-                   const std::function<float(float)>& width,
-                   const std::function<engine::Color(float)>& color);
+    // A text of `fontSize` screen pixels.
+    void drawText(const std::string& text, float fontSize, engine::Color color,
+                  const engine::Vec2 corners[4], int alignment);
     SDL_Texture* texture(const std::string& path);
     TTF_Font* font(int size);
     // Text rasterised at `pixelSize` pixels, or null (empty, or no font); wrapped lines

@@ -19,6 +19,13 @@ CameraTrackingSource* CameraTrackingSource::find(World& world) {
     return runtime(world).findSource<CameraTrackingSource>();
 }
 
+CameraTrackingSource* CameraTrackingSource::shown(World& world) {
+    auto* source = find(world);
+    if (!source || !runtime(world).cameraActive() || source->picture().empty())
+        return nullptr;
+    return source;
+}
+
 bool CameraTrackingSource::open(TrackingSink& sink, std::string& error) {
     input_ = makeFrameInput(feed_);
     if (!input_->open(error)) {

@@ -34,6 +34,9 @@ public:
 
     // The world's camera source, when one was added.
     static CameraTrackingSource* find(World& world);
+    // The camera source whose picture the screen shows: the AR camera is on and the
+    // source has a picture. Null otherwise.
+    static CameraTrackingSource* shown(World& world);
 
     const char* name() const override { return "camera"; }
     bool open(TrackingSink& sink, std::string& error) override;
