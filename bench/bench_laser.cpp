@@ -1,6 +1,7 @@
 // One frame of a laser-mirror board of 30 pieces: every piece casts its beam (a ray
-// with all hits sorted nearest first, walked to the first collider that stops beams),
-// lights the piece it reaches and passes its kind on; then the beam colours.
+// with all hits sorted nearest first, walked to the first collider that stops beams;
+// the game's pieces ask Physics2D for that first hit alone), lights the piece it
+// reaches and passes its kind on; then the beam colours.
 //
 // The board is the shared "laser30" workload, read from the file named by
 // ROOMQUEST_LASER30 (default /work/shared/bench/laser30.json). Three forms of the

@@ -150,6 +150,7 @@ template <class Entry> static int takeSlot(std::vector<Entry>& list, std::vector
 }
 
 void Box2DBridge::queue(ColliderEntry& e, int slot) {
+    changed_ = true;
     if (e.queued)
         return;
     e.queued = true;
@@ -157,6 +158,7 @@ void Box2DBridge::queue(ColliderEntry& e, int slot) {
 }
 
 void Box2DBridge::queue(BodyEntry& b, int slot) {
+    changed_ = true;
     if (b.queued)
         return;
     b.queued = true;
@@ -180,6 +182,7 @@ void Box2DBridge::addCollider(Collider2D& c) {
 void Box2DBridge::removeCollider(Collider2D& c) {
     if (c.system_ != &owner_ || c.slot_ < 0)
         return;
+    changed_ = true;
     ColliderEntry& e = entry(c);
     destroyFixtures(e, true);
     c.transform().removeWatcher(&c);
@@ -207,6 +210,7 @@ void Box2DBridge::colliderMoved(Collider2D& c) {
 void Box2DBridge::addBody(Rigidbody2D& rb) {
     if (rb.system_)
         return;
+    changed_ = true;
     Pose2D pose = poseOf(rb.transform());
     b2BodyDef def;
     def.position = toB2(pose.p);
@@ -243,6 +247,7 @@ void Box2DBridge::addBody(Rigidbody2D& rb) {
 void Box2DBridge::removeBody(Rigidbody2D& rb) {
     if (rb.system_ != &owner_ || rb.slot_ < 0)
         return;
+    changed_ = true;
     BodyEntry& be = bodyEntry(rb);
     if (rb.body_) {
         rb.velocity_ = fromB2(rb.body_->GetLinearVelocity());
@@ -296,6 +301,7 @@ void Box2DBridge::bodyChanged(Rigidbody2D& rb) {
 void Box2DBridge::setType(b2Body& body, int type) {
     if (body.GetType() == type)
         return;
+    changed_ = true;
     // Box2D drops the body's contacts here; they end as in a step (the pair may
     // begin again), unlike those of pieces that leave.
     retyping_ = true;
@@ -599,6 +605,7 @@ void Box2DBridge::sync() {
 }
 
 void Box2DBridge::refilter(bool matrixChanged) {
+    changed_ = true;
     for (auto& e : colliders_) {
         if (!e.collider)
             continue;
@@ -613,6 +620,13 @@ void Box2DBridge::refilter(bool matrixChanged) {
 
 void Box2DBridge::step(float dt, int velocityIterations, int positionIterations) {
     touchEdgeSets();
+    // Without bodies every Box2D body is static, and static bodies make no contacts:
+    // once a step has taken in the last change, a step would only walk them again.
+    if (bodyCount_ == 0 && !changed_) {
+        contacts_.closeRebuilt();
+        return;
+    }
+    changed_ = false;
     stepping_ = true;
     world_->Step(dt, velocityIterations, positionIterations);
     stepping_ = false;

@@ -182,6 +182,8 @@ private:
     bool writingBack_ = false;
     bool stepping_ = false;
     bool retyping_ = false;
+    // Box2D's world changed (or may have) since its last step.
+    bool changed_ = true;
 
     friend class Physics2D;
 };

@@ -8,8 +8,10 @@
 //
 // Queries answer in world units and take a layer mask (bit i = layer i):
 //   raycastAll / linecastAll   every collider met, nearest first (one hit per
-//                              collider piece; a ray starting inside a collider
-//                              does not report that collider)
+//                              collider, at its nearest piece; a ray starting inside
+//                              a collider does not report that collider); raycast,
+//                              linecast and raycastFirst find the first of those (that
+//                              a filter takes) without sorting
 //   overlapPoint / overlapBox / overlapCircle   colliders at a point or overlapping
 //                              a box (turned by an angle) or a circle; solid
 //                              colliders come before triggers, each in the order
@@ -33,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 struct b2Vec2;
@@ -42,6 +45,23 @@ namespace engine {
 class Box2DBridge;
 class Collider2D;
 class Rigidbody2D;
+
+// Which colliders a first-hit cast takes: any callable `bool(const Collider2D&)`,
+// held by reference for the length of the call (pass a lambda in place).
+class HitFilter {
+public:
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, HitFilter>)
+        HitFilter(const F& f) // NOLINT(google-explicit-constructor): a lambda in place
+        : callable_(&f), call_([](const void* c, const Collider2D& collider) {
+              return static_cast<bool>((*static_cast<const F*>(c))(collider));
+          }) {}
+    bool operator()(const Collider2D& collider) const { return call_(callable_, collider); }
+
+private:
+    const void* callable_;
+    bool (*call_)(const void*, const Collider2D&);
+};
 
 class Physics2D : public WorldSystem {
 public:
@@ -103,6 +123,13 @@ public:
     RaycastHit2D raycast(Vec2 origin, Vec2 direction,
                          float distance = std::numeric_limits<float>::infinity(),
                          int layerMask = kDefaultRaycastLayers);
+    // The nearest hit of a collider that `accept` takes: the first hit of raycastAll
+    // that it takes, found without keeping or sorting the others; an empty hit when
+    // it takes none. `accept` is called once for each collider piece the ray meets
+    // (in no particular order) and must not change the physics world.
+    RaycastHit2D raycastFirst(Vec2 origin, Vec2 direction, HitFilter accept,
+                              float distance = std::numeric_limits<float>::infinity(),
+                              int layerMask = kDefaultRaycastLayers);
     size_t linecastAll(std::vector<RaycastHit2D>& hits, Vec2 start, Vec2 end,
                        int layerMask = kDefaultRaycastLayers);
     std::vector<RaycastHit2D> linecastAll(Vec2 start, Vec2 end,
@@ -145,6 +172,9 @@ private:
     template <class Probe>
     size_t overlapShape(std::vector<Collider2D*>& found, const Probe& probe, int layerMask);
     size_t cast(std::vector<RaycastHit2D>& hits, Vec2 from, Vec2 to, float length, int layerMask);
+    // The nearest hit `accept` takes (every hit when null).
+    RaycastHit2D castFirst(Vec2 from, Vec2 to, float length, int layerMask,
+                           const HitFilter* accept);
     void recordHit(std::vector<RaycastHit2D>& hits, Collider2D& c, const b2Vec2& point,
                    const b2Vec2& normal, float fraction);
 
@@ -156,8 +186,7 @@ private:
     // The world's layer-change count when fixtures were last refiltered.
     uint64_t refilteredLayers_ = 0;
     uint32_t castStamp_ = 0;
-    // Buffers of the forms that return one result.
-    std::vector<RaycastHit2D> oneHit_;
+    // The buffer of the overlap forms that return one collider.
     std::vector<Collider2D*> oneFound_;
 };
 

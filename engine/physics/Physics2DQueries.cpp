@@ -96,41 +96,56 @@ void Physics2D::recordHit(std::vector<RaycastHit2D>& hits, Collider2D& c, const 
     h.fraction = fraction;
 }
 
-size_t Physics2D::cast(std::vector<RaycastHit2D>& hits, Vec2 from, Vec2 to, float length,
-                       int layerMask) {
+// Casts the segment through the world's tree, then past the edge sets beside it (met
+// where the world would have met their edges), handing each collider piece met that
+// `takes` takes to `hit`.
+template <class Takes, class Hit>
+static void castThrough(Box2DBridge& bridge, const b2RayCastInput& in, const Takes& takes,
+                        const Hit& hit) {
     struct Callback : b2RayCastCallback {
-        Physics2D* self;
-        std::vector<RaycastHit2D>* hits;
-        int mask;
+        const Takes* takes;
+        const Hit* hit;
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                             float fraction) override {
             Collider2D* c = Box2DBridge::colliderOf(f);
-            if (!accepts(*self, c, mask))
+            if (!(*takes)(c))
                 return -1;
-            self->recordHit(*hits, *c, point, normal, fraction);
+            (*hit)(*c, point, normal, fraction);
             return 1;
         }
     } cb;
-    cb.self = this;
-    cb.hits = &hits;
-    cb.mask = layerMask;
-    ++castStamp_;
+    cb.takes = &takes;
+    cb.hit = &hit;
+    bridge.world().RayCast(&cb, in.p1, in.p2);
+    for (int slot : bridge.edgeSetSlots()) {
+        Box2DBridge::ColliderEntry& e = bridge.slotEntry(slot);
+        b2RayCastOutput out;
+        if (!e.body || !takes(e.collider))
+            continue;
+        const b2Transform& xf = e.body->GetTransform();
+        if (e.edges->segmentNearBound(in.p1, in.p2, xf) && e.edges->rayCast(&out, in, xf))
+            hit(*e.collider, (1.0f - out.fraction) * in.p1 + out.fraction * in.p2, out.normal,
+                out.fraction);
+    }
+}
+
+static b2RayCastInput segment(Vec2 from, Vec2 to) {
     b2RayCastInput in;
     in.p1 = toB2(from);
     in.p2 = toB2(to);
     in.maxFraction = 1;
-    bridge_->world().RayCast(&cb, in.p1, in.p2);
-    // Edge sets beside the tree, met where the world would have met their edges.
-    for (int slot : bridge_->edgeSetSlots()) {
-        Box2DBridge::ColliderEntry& e = bridge_->slotEntry(slot);
-        b2RayCastOutput out;
-        if (!e.body || !accepts(*this, e.collider, layerMask))
-            continue;
-        const b2Transform& xf = e.body->GetTransform();
-        if (e.edges->segmentNearBound(in.p1, in.p2, xf) && e.edges->rayCast(&out, in, xf))
-            recordHit(hits, *e.collider, (1.0f - out.fraction) * in.p1 + out.fraction * in.p2,
-                      out.normal, out.fraction);
-    }
+    return in;
+}
+
+size_t Physics2D::cast(std::vector<RaycastHit2D>& hits, Vec2 from, Vec2 to, float length,
+                       int layerMask) {
+    ++castStamp_;
+    castThrough(
+        *bridge_, segment(from, to),
+        [&](const Collider2D* c) { return accepts(*this, c, layerMask); },
+        [&](Collider2D& c, const b2Vec2& point, const b2Vec2& normal, float fraction) {
+            recordHit(hits, c, point, normal, fraction);
+        });
     const Box2DBridge& b = *bridge_;
     for (auto& h : hits)
         h.distance = h.fraction * length;
@@ -143,15 +158,75 @@ size_t Physics2D::cast(std::vector<RaycastHit2D>& hits, Vec2 from, Vec2 to, floa
     return hits.size();
 }
 
+// The nearest hit `accept` takes: the first of `cast`'s sorted hits that it takes
+// (the least fraction, then the earliest enabled), kept as the hits come.
+RaycastHit2D Physics2D::castFirst(Vec2 from, Vec2 to, float length, int layerMask,
+                                  const HitFilter* accept) {
+    Collider2D* best = nullptr;
+    b2Vec2 point, normal;
+    float fraction = 0;
+    castThrough(
+        *bridge_, segment(from, to),
+        [&](const Collider2D* c) {
+            return accepts(*this, c, layerMask) && (!accept || (*accept)(*c));
+        },
+        [&](Collider2D& c, const b2Vec2& p, const b2Vec2& n, float f) {
+            if (best) {
+                if (f > fraction)
+                    return;
+                // Equal fractions: the earlier enabled collider, or the same
+                // collider's piece met first.
+                if (f == fraction &&
+                    (&c == best || bridge_->entry(c).order >= bridge_->entry(*best).order))
+                    return;
+            }
+            best = &c, point = p, normal = n, fraction = f;
+        });
+    RaycastHit2D h;
+    if (!best)
+        return h;
+    h.collider = best;
+    h.rigidbody = bridge_->entry(*best).rigidbody;
+    h.transform = &best->object().transform();
+    h.point = fromB2(point);
+    h.normal = fromB2(normal);
+    h.fraction = fraction;
+    h.distance = fraction * length;
+    return h;
+}
+
+// The end and length of a ray; false when it meets nothing.
+static bool rayEnd(Vec2 origin, Vec2 direction, float distance, Vec2& end, float& length) {
+    Vec2 d = direction.normalized();
+    if (d.sqrLength() == 0 || !(distance > 0))
+        return false;
+    length = std::min(distance, Physics2D::kMaxCastDistance);
+    end = origin + d * length;
+    return true;
+}
+
+// The length of a segment, its end cut to the longest cast; false when it meets
+// nothing (a segment of no length starts inside whatever is there).
+static bool segmentLength(Vec2 start, Vec2& end, float& length) {
+    length = (end - start).length();
+    if (!(length > 1e-6f))
+        return false;
+    if (length > Physics2D::kMaxCastDistance) {
+        end = start + (end - start) * (Physics2D::kMaxCastDistance / length);
+        length = Physics2D::kMaxCastDistance;
+    }
+    return true;
+}
+
 size_t Physics2D::raycastAll(std::vector<RaycastHit2D>& hits, Vec2 origin, Vec2 direction,
                              float distance, int layerMask) {
     hits.clear();
     bridge_->sync();
-    Vec2 d = direction.normalized();
-    if (d.sqrLength() == 0 || !(distance > 0))
+    Vec2 end;
+    float length;
+    if (!rayEnd(origin, direction, distance, end, length))
         return 0;
-    float length = std::min(distance, kMaxCastDistance);
-    return cast(hits, origin, origin + d * length, length, layerMask);
+    return cast(hits, origin, end, length, layerMask);
 }
 
 std::vector<RaycastHit2D> Physics2D::raycastAll(Vec2 origin, Vec2 direction, float distance,
@@ -162,22 +237,31 @@ std::vector<RaycastHit2D> Physics2D::raycastAll(Vec2 origin, Vec2 direction, flo
 }
 
 RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
-    return raycastAll(oneHit_, origin, direction, distance, layerMask) ? oneHit_.front()
-                                                                       : RaycastHit2D{};
+    bridge_->sync();
+    Vec2 end;
+    float length;
+    if (!rayEnd(origin, direction, distance, end, length))
+        return {};
+    return castFirst(origin, end, length, layerMask, nullptr);
+}
+
+RaycastHit2D Physics2D::raycastFirst(Vec2 origin, Vec2 direction, HitFilter accept, float distance,
+                                     int layerMask) {
+    bridge_->sync();
+    Vec2 end;
+    float length;
+    if (!rayEnd(origin, direction, distance, end, length))
+        return {};
+    return castFirst(origin, end, length, layerMask, &accept);
 }
 
 size_t Physics2D::linecastAll(std::vector<RaycastHit2D>& hits, Vec2 start, Vec2 end,
                               int layerMask) {
     hits.clear();
     bridge_->sync();
-    float length = (end - start).length();
-    // A segment of no length meets nothing (it starts inside whatever is there).
-    if (!(length > 1e-6f))
+    float length;
+    if (!segmentLength(start, end, length))
         return 0;
-    if (length > kMaxCastDistance) {
-        end = start + (end - start) * (kMaxCastDistance / length);
-        length = kMaxCastDistance;
-    }
     return cast(hits, start, end, length, layerMask);
 }
 
@@ -188,7 +272,11 @@ std::vector<RaycastHit2D> Physics2D::linecastAll(Vec2 start, Vec2 end, int layer
 }
 
 RaycastHit2D Physics2D::linecast(Vec2 start, Vec2 end, int layerMask) {
-    return linecastAll(oneHit_, start, end, layerMask) ? oneHit_.front() : RaycastHit2D{};
+    bridge_->sync();
+    float length;
+    if (!segmentLength(start, end, length))
+        return {};
+    return castFirst(start, end, length, layerMask, nullptr);
 }
 
 // ---- overlaps ---------------------------------------------------------------------

@@ -52,14 +52,6 @@ void setIcon(const mr_LaserController& piece, engine::Sprite* sprite) {
         sr->sprite = sprite;
 }
 
-// The beam's hits. Every piece casts into this one buffer (a piece is done with its
-// hits before the next one casts), so that a frame's casts share a few cache lines
-// instead of one buffer per piece.
-std::vector<engine::RaycastHit2D>& beamHits() {
-    static std::vector<engine::RaycastHit2D> hits;
-    return hits;
-}
-
 } // namespace
 
 void mr_LaserController::reportUnset(const char* field) const {
@@ -142,39 +134,36 @@ mr_LaserController* mr_LaserController::CheckLaserRay() {
     Vec3 up = t.up();
     engine::Vec2 origin = (position + up * minLaserDist).xy();
     // The ray runs along the up axis whatever maxLaserDist holds (a length of 0 or
-    // less must not leave the piece without a beam).
-    std::vector<engine::RaycastHit2D>& hits = beamHits();
-    world().system<engine::Physics2D>().raycastAll(hits, origin, up.xy());
-    for (const engine::RaycastHit2D& hit : hits) {
-        if (!hit.collider->compareTag(kBeamStopTag))
-            continue; // beams go through colliders with another tag
-
-        if (auto* line = need(*this, laserLine, "laserLine")) {
-            if (enableProjectionLaser && !draging) {
-                float d = engine::Vec2::distance(position.xy(), hit.point);
-                line->setPosition(0, Vec3{0, minLaserDist, 0});
-                line->setPosition(1, Vec3{0, d, 0});
-            } else {
-                line->setPosition(0, Vec3{});
-                line->setPosition(1, Vec3{});
-            }
+    // less must not leave the piece without a beam). Beams go through colliders
+    // with another tag than the stop tag.
+    const engine::RaycastHit2D hit = world().system<engine::Physics2D>().raycastFirst(
+        origin, up.xy(), [](const engine::Collider2D& c) { return c.compareTag(kBeamStopTag); });
+    if (!hit)
+        return nullptr;
+    if (auto* line = need(*this, laserLine, "laserLine")) {
+        if (enableProjectionLaser && !draging) {
+            float d = engine::Vec2::distance(position.xy(), hit.point);
+            line->setPosition(0, Vec3{0, minLaserDist, 0});
+            line->setPosition(1, Vec3{0, d, 0});
+        } else {
+            line->setPosition(0, Vec3{});
+            line->setPosition(1, Vec3{});
         }
-
-        mr_LaserController* found = pieceAbove(*hit.collider);
-        if (!found)
-            return nullptr; // a wall
-        if (!enableProjectionLaser && !isSource)
-            return nullptr;
-        if (nextLaser.get() != found)
-            nextLaser = found;
-        if (!draging && !found->isSource)
-            found->enableProjectionLaser = true;
-        if (found->currentType == LaserType::SOLIDE || !found->canChangeType)
-            return found;
-        found->currentType = currentType;
-        return found;
     }
-    return nullptr;
+
+    mr_LaserController* found = pieceAbove(*hit.collider);
+    if (!found)
+        return nullptr; // a wall
+    if (!enableProjectionLaser && !isSource)
+        return nullptr;
+    if (nextLaser.get() != found)
+        nextLaser = found;
+    if (!draging && !found->isSource)
+        found->enableProjectionLaser = true;
+    if (found->currentType == LaserType::SOLIDE || !found->canChangeType)
+        return found;
+    found->currentType = currentType;
+    return found;
 }
 
 mr_LaserController* mr_LaserController::pieceAbove(const engine::Collider2D& stop) {

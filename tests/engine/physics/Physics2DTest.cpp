@@ -226,6 +226,91 @@ TEST_F(Physics, CastsFillAKeptBufferAndBreakTiesInEnablingOrder) {
     EXPECT_TRUE(hits.empty());
 }
 
+// The first-hit forms must give the hit that walking the sorted hits would: ties in
+// enabling order, a collider's nearest piece, triggers, layers and edge sets alike.
+TEST_F(Physics, FirstHitCastsAgreeWithTheFirstSortedHitTheyTake) {
+    box("tie b", {0, 3});
+    box("tie a", {0, 3}); // enabled after "tie b": behind it
+    world.find("tie b")->setTag("Stop");
+    box("trigger", {0, 1.5f}, {1, 0.2f})->getComponent<BoxCollider2D>()->setIsTrigger(true);
+    box("other layer", {0, 5})->setLayer(8);
+    SceneObject* notch = world.createObject("notch"); // concave: several pieces
+    notch->transform().setPosition({0, 7});
+    notch->addComponent<PolygonCollider2D>()->setPoints(
+        {{-1, -1}, {1, -1}, {1, 1}, {0.2f, 1}, {0.2f, -0.5f}, {-0.2f, -0.5f}, {-0.2f, 1}, {-1, 1}});
+    notch->setTag("Stop");
+    SceneObject* chain = world.createObject("chain"); // a trigger chain: an edge set
+    auto* edges = chain->addComponent<EdgeCollider2D>();
+    edges->setPoints({{-2, 9}, {0, 9.5f}, {2, 9}});
+    edges->setIsTrigger(true);
+
+    struct Case {
+        const char* filter; // the tag taken; empty: any
+        Vec2 origin, direction;
+        int mask;
+        bool triggers;
+    };
+    const Case cases[] = {
+        {"", {0, 0}, {0, 1}, Physics2D::kDefaultRaycastLayers, true},
+        {"", {0, 0}, {0, 1}, Physics2D::kDefaultRaycastLayers, false},
+        {"Untagged", {0, 2}, {0, 1}, Physics2D::kDefaultRaycastLayers, true},
+        {"Stop", {0, 0}, {0, 1}, Physics2D::kDefaultRaycastLayers, true},
+        {"Stop", {0, 4}, {0, 1}, Physics2D::kDefaultRaycastLayers, true},
+        {"Untagged", {0, 4}, {0, 1}, Physics2D::kAllLayers, true},
+        {"Untagged", {0, 4}, {0, 1}, 1 << 8, true},
+        {"Untagged", {0, 8.5f}, {0, 1}, Physics2D::kDefaultRaycastLayers, true},
+        {"Untagged", {0, 8.5f}, {0, 1}, Physics2D::kDefaultRaycastLayers, false},
+        {"Stop", {0, 12}, {0, -1}, Physics2D::kDefaultRaycastLayers, true},
+        {"Stop", {3, 0}, {0, 1}, Physics2D::kDefaultRaycastLayers, true},
+        {"Stop", {-3, 7.5f}, {1, 0}, Physics2D::kDefaultRaycastLayers, true},
+        {"Stop", {3, 7.5f}, {-1, 0}, Physics2D::kDefaultRaycastLayers, true},
+        {"None", {0, 0}, {0, 1}, Physics2D::kAllLayers, true},
+    };
+    std::vector<RaycastHit2D> all;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(cat(c.filter, " from ", c.origin.x, ", ", c.origin.y, " mask ", c.mask,
+                         " triggers ", c.triggers));
+        physics.queriesHitTriggers = c.triggers;
+        std::string_view tag = c.filter;
+        auto takes = [&](const Collider2D& h) { return tag.empty() || h.compareTag(tag); };
+        physics.raycastAll(all, c.origin, c.direction, 100, c.mask);
+        RaycastHit2D expected;
+        for (const RaycastHit2D& h : all)
+            if (takes(*h.collider)) {
+                expected = h;
+                break;
+            }
+        RaycastHit2D first = physics.raycastFirst(c.origin, c.direction, takes, 100, c.mask);
+        ASSERT_EQ(first.collider, expected.collider);
+        if (tag.empty()) {
+            RaycastHit2D nearest = physics.raycast(c.origin, c.direction, 100, c.mask);
+            EXPECT_EQ(nearest.collider, expected.collider);
+            EXPECT_EQ(physics.linecast(c.origin, c.origin + c.direction * 100, c.mask).collider,
+                      expected.collider);
+        }
+        if (!expected)
+            continue;
+        EXPECT_EQ(first.point, expected.point);
+        EXPECT_EQ(first.normal, expected.normal);
+        EXPECT_EQ(first.distance, expected.distance);
+        EXPECT_EQ(first.fraction, expected.fraction);
+        EXPECT_EQ(first.transform, expected.transform);
+        EXPECT_EQ(first.rigidbody, expected.rigidbody);
+    }
+    // The cases above meet what they were made for.
+    physics.queriesHitTriggers = true;
+    auto tagged = [](const char* tag) {
+        return [tag](const Collider2D& h) { return h.compareTag(tag); };
+    };
+    EXPECT_EQ(physics.raycast({0, 0}, {0, 1}).collider->object().name(), "trigger");
+    EXPECT_EQ(physics.raycastFirst({0, 2}, {0, 1}, tagged("Untagged")).collider->object().name(),
+              "tie a");
+    EXPECT_EQ(physics.raycastFirst({0, 8.5f}, {0, 1}, tagged("Untagged")).collider,
+              static_cast<Collider2D*>(edges));
+    EXPECT_EQ(physics.raycastFirst({0, 4}, {0, 1}, tagged("Stop")).collider->object().name(),
+              "notch");
+}
+
 TEST_F(Physics, GettersTellThePhysicsWorldAsItStandsUntilASync) {
     SceneObject* crate = box("crate", {0, 0});
     auto* body = crate->addComponent<Rigidbody2D>();
