@@ -45,8 +45,9 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
 
-# The normal build, then the sanitizer build.
-test: test-fast test-asan
+# The normal build, the sanitizer build, then the browser build's tests (which install
+# emscripten and chromium and build the browser's libraries once, see `make web`).
+test: test-fast test-asan test-web
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
@@ -79,9 +80,9 @@ web-serve: web
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
 
 # The browser build's tests: every demo script under node against the native run, and
-# the site in headless Chromium.
+# the site in headless Chromium (tests/web/). Part of `make test`.
 test-web: build web
-	tests/web/run
+	JOBS=$(JOBS) tests/web/run
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -2,7 +2,7 @@
 // log, the service worker serves a reload with the network off, and bad input is told.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { openAndCollect, siteAndBrowser } from './browser.mjs';
+import { openAndCollect, siteAndBrowser, untilCached } from './browser.mjs';
 import { firstDifference, native, run, serve, site } from './common.mjs';
 
 const s = siteAndBrowser(() => serve(site));
@@ -32,16 +32,7 @@ test('the service worker serves a reload with the network off', async () => {
   const context = await s.browser.createBrowserContext();
   const page = await context.newPage();
   await page.goto(`${s.url}?network=offline`, { waitUntil: 'load' });
-  await page.waitForFunction(() => navigator.serviceWorker.controller ||
-    navigator.serviceWorker.ready.then(() => true), { timeout: 60000 });
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  // Everything is in the cache once the worker is active.
-  await page.waitForFunction(async () => {
-    const names = await caches.keys();
-    if (names.length === 0) return false;
-    const c = await caches.open(names[0]);
-    return (await c.keys()).length >= 10;
-  }, { timeout: 60000, polling: 200 });
+  await untilCached(page);
   await page.setOfflineMode(true);
   await page.reload({ waitUntil: 'load' });
   await page.setOfflineMode(true); // read again after the navigation

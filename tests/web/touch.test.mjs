@@ -6,14 +6,10 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { siteAndBrowser } from './browser.mjs';
+import { at, siteAndBrowser, sleep } from './browser.mjs';
 import { demo, serve, site } from './common.mjs';
 
 const s = siteAndBrowser(() => serve(site));
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-// The logic's screen (1080 x 1920, origin bottom-left) to the page's 540 x 960 points.
-const at = ([x, y]) => ({ x: x / 2, y: (1920 - y) / 2 });
 
 test('parameters set by touch are saved, and read again after a reload', async () => {
   const context = await s.browser.createBrowserContext();

@@ -7,6 +7,11 @@
 //                               the console as run prints it
 //   ?network=offline|online|auto  the device's network (auto: the browser's own)
 //   ?camera=1                   reads the camera (the rear one where there is a choice)
+//   ?script=...&shots=T1,T2...  plays the script in the player instead, on a virtual clock
+//                               (as `roomquest play PACK --script FILE --fps 60`), saves
+//                               a picture of the canvas at each time T (seconds of that
+//                               clock) as /shots/T.png in the program's files, and ends
+//                               after the last one
 //
 // window.roomquest.status is "loading", then "running", then "ended:<exit status>".
 'use strict';
@@ -42,10 +47,23 @@
     return;
   }
 
+  const shots = params.get('shots');
+  const times = shots === null ? [] : shots.split(',');
+  if (shots !== null && (script === null || !times.every((t) => /^\d+(\.\d+)?$/.test(t)))) {
+    fail('Paramètre « shots » refusé : ' + shots,
+         '?shots=' + shots + ': give times in seconds, 1.5,3, with a ?script=');
+    return;
+  }
+
   const PREFS = '/prefs';
-  const args = script !== null
+  const args = script === null
+    ? ['play', '/pack', '--network', network, '--prefs', PREFS + '/preferences.json']
+    : shots === null
     ? ['run', '/pack', '--script', '/pack/' + script, '--network', network]
-    : ['play', '/pack', '--network', network, '--prefs', PREFS + '/preferences.json'];
+    : ['play', '/pack', '--script', '/pack/' + script, '--network', network, '--fps', '60',
+       '--prefs', '/tmp/preferences.json',
+       '--screenshots', times.map((t) => t + '=/shots/' + t + '.png').join(','),
+       '--seconds', String(Math.max(...times.map(Number)) + 0.1)];
   // The camera source reads the page's camera (a camera device stands for it).
   if (camera && script === null) args.push('--camera', '0');
 
@@ -130,6 +148,7 @@
     },
     locateFile: function (path) { return path; },
     preRun: [function () {
+      if (shots !== null) Module.FS.mkdir('/shots');
       Module.FS.mkdir(PREFS);
       Module.FS.mount(Module.IDBFS, {}, PREFS);
       Module.addRunDependency('prefs');
