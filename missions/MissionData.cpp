@@ -75,6 +75,7 @@ ROOMQUEST_REGISTER(game::MissionData, "MissionData") {
     t.field("blackHatDIsplayed", &M::blackHatDIsplayed)
         .setByRuntime("cleared when the mission is enabled");
     t.field("missionDoneSpeech", &M::missionDoneSpeech);
+    t.field("missionDoneWrongSpeech", &M::missionDoneWrongSpeech);
     t.field("speecheDebriefVar", &M::speecheDebriefVar);
     t.field("speechTextbriefCorrect", &M::speechTextbriefCorrect);
     t.field("speechTextdebriefWrong", &M::speechTextdebriefWrong);

@@ -49,6 +49,9 @@ public:
     // Recorded by the mission manager's SetLastMissionButton; a scene widget.
     engine::Ref<engine::Button> btn_lastMissionButton;
     engine::AnimatorController* missionDoneSpeech = nullptr;
+    // Played instead of missionDoneSpeech after a wrong answer, so that the guide's face
+    // fits the debrief; unset: missionDoneSpeech in both cases.
+    engine::AnimatorController* missionDoneWrongSpeech = nullptr;
     SpeechTextVariable* speecheDebriefVar = nullptr;
     std::string speechTextbriefCorrect;
     std::string speechTextdebriefWrong;

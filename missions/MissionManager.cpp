@@ -407,7 +407,9 @@ void MissionManager::ConfirmAnswer() {
     else
         logWiringError(world(), "MissionData", m->name(),
                        "speecheDebriefVar is not set (ConfirmAnswer)");
-    PlaySpeech(m->missionDoneSpeech, "ConfirmAnswer");
+    PlaySpeech(!correct && m->missionDoneWrongSpeech ? m->missionDoneWrongSpeech
+                                                     : m->missionDoneSpeech,
+               "ConfirmAnswer");
     UpdateGameRank();
 }
 

@@ -106,9 +106,32 @@ void ParamManager::onEnable() {
         missionNumber->SetValue(missionNumberToInit);
     if (wired(isRandomOrder, "isRandomOrder", "enable"))
         isRandomOrder->SetValue(isRandomOrderToInit);
+    if (missionNumber && isRandomOrder) {
+        missionNumber->onChange.add(this, &ParamManager::OnParamEdited);
+        isRandomOrder->onChange.add(this, &ParamManager::OnParamEdited);
+        editListening_ = true;
+    }
+    SetUnsavedEdits(false);
+}
+
+void ParamManager::SetUnsavedEdits(bool on) {
+    const bool changed = unsavedEdits_ != on;
+    unsavedEdits_ = on;
+    if (hasUnsavedEdits && (changed || hasUnsavedEdits->Value() != on))
+        hasUnsavedEdits->SetValue(on);
+}
+
+void ParamManager::OnParamEdited() {
+    if (restoring_ == 0)
+        SetUnsavedEdits(true);
 }
 
 void ParamManager::onDisable() {
+    if (editListening_) {
+        missionNumber->onChange.removeLast(this, &ParamManager::OnParamEdited);
+        isRandomOrder->onChange.removeLast(this, &ParamManager::OnParamEdited);
+        editListening_ = false;
+    }
     if (!validityListening_)
         return;
     if (isRandomOrder)
@@ -118,8 +141,21 @@ void ParamManager::onDisable() {
     validityListening_ = false;
 }
 
+namespace {
+// Changes made while it lives restore the parameters rather than edit them.
+struct Restoring {
+    int& depth;
+    explicit Restoring(int& d) : depth(d) { ++depth; }
+    ~Restoring() { --depth; }
+    Restoring(const Restoring&) = delete;
+    Restoring& operator=(const Restoring&) = delete;
+};
+} // namespace
+
 void ParamManager::Init() {
     Log("PARAMS INIT CALL");
+    Restoring restoring(restoring_);
+    SetUnsavedEdits(false);
     if (!wired(missionNumber, "missionNumber", "Init") ||
         !wired(isRandomOrder, "isRandomOrder", "Init"))
         return;
@@ -215,6 +251,8 @@ bool ParamManager::loadList(std::string_view suffix, std::vector<MissionParamLis
 void ParamManager::Load() {
     if (!HasSavedParams())
         return;
+    Restoring restoring(restoring_);
+    SetUnsavedEdits(false);
     auto& prefs = store();
     bool complete = loadList(kRandomMissionList, randomMissionList);
     complete = loadList(kOrderedMissionList, orderedMissionList) && complete;
@@ -263,6 +301,7 @@ void ParamManager::Save() {
                    "poursuivre.");
         return;
     }
+    SetUnsavedEdits(false);
     setValidity(1);
     setMessage("paramètres sauvegardés ! " + now);
 }
@@ -305,6 +344,7 @@ void ParamManager::AddMission(DenumVariable* m) {
     MissionParamList entry(m, nullptr);
     entry.missionId = missionIdOf(m);
     currentList().push_back(entry);
+    OnParamEdited();
     CheckParamValidity();
 }
 
@@ -314,6 +354,7 @@ void ParamManager::AddOrderedMission(DenumVariable* m, DenumVariable* r) {
     entry.roomId = GetSaveIndexOfRoom(r);
     orderedMissionList.push_back(entry);
     Log(engine::cat("mission id => ", entry.missionId));
+    OnParamEdited();
     CheckParamValidity();
 }
 
@@ -322,6 +363,7 @@ void ParamManager::RemoveMission(DenumVariable* m) {
     std::erase_if(list, [m](const MissionParamList& e) { return sameName(e.mission, m); });
     if (isRoomsSelected)
         isRoomsSelected->SetValue(!randomMissionList.empty());
+    OnParamEdited();
     CheckParamValidity();
 }
 
@@ -334,6 +376,7 @@ void ParamManager::SetMissionRoom(DenumVariable* m, DenumVariable* r) {
     auto& entry = currentList()[k];
     entry.room = r;
     entry.roomId = GetSaveIndexOfRoom(r);
+    OnParamEdited();
     CheckParamValidity();
 }
 
@@ -351,6 +394,7 @@ void ParamManager::SetMissionIndex(DenumVariable* m, int i) {
         return;
     }
     std::swap(list[k], list[i]);
+    OnParamEdited();
     CheckParamValidity();
     Save();
 }
@@ -484,6 +528,7 @@ ROOMQUEST_REGISTER(game::ParamManager, "ParamManager") {
     t.field("speechSolveMannyProblems", &P::speechSolveMannyProblems);
     t.field("onSaveLoaded", &P::onSaveLoaded);
     t.field("m_MissionManager", &P::m_MissionManager);
+    t.field("hasUnsavedEdits", &P::hasUnsavedEdits);
     t.op("Init", &P::Init);
     t.op("SetDifficultyLevel", &P::SetDifficultyLevel);
     t.op("AddMission", &P::AddMission);

@@ -64,6 +64,13 @@ public:
 
     // True when parameters were saved for the current difficulty level.
     bool HasSavedParams() const;
+    // True while the parameters hold edits that are not saved: an editing operation or
+    // a change of the count or the order mode made them; Init, Load and a save that
+    // reached the disk clear them. The parameter screen shows these edits when it opens
+    // again, so that what it shows is what the next save writes.
+    bool HasUnsavedEdits() const { return unsavedEdits_; }
+    // For the parameter screen's own defaults, which are not the facilitator's edits.
+    void SetUnsavedEdits(bool on);
     // The preference-store key of the current level for `suffix` ("Facile_missionNumber").
     std::string LevelKey(std::string_view suffix) const;
 
@@ -98,6 +105,9 @@ public:
     SpeechTextVariable* speechSolveMannyProblems = nullptr;
     GameEvent* onSaveLoaded = nullptr;
     MissionManager* m_MissionManager = nullptr;
+    // May be unset: follows HasUnsavedEdits (the screen's "modifications non
+    // enregistrées" note).
+    BoolVariable* hasUnsavedEdits = nullptr;
 
 private:
     std::vector<MissionParamList>& currentList();
@@ -115,7 +125,14 @@ private:
     void setValidity(int value);
     void setMessage(const std::string& text);
 
+    // Listener of missionNumber and isRandomOrder: a change outside Init and Load is an
+    // edit.
+    void OnParamEdited();
+
     bool validityListening_ = false;
+    bool editListening_ = false;
+    bool unsavedEdits_ = false;
+    int restoring_ = 0; // inside Init or Load: changes are not edits
 };
 
 } // namespace game

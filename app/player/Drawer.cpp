@@ -210,6 +210,9 @@ void Drawer::draw(engine::World& world) {
         else
             drawQuad(item.corners, item.color, texture(item.texture));
     }
+    // The screen's own background, over what has just appeared.
+    for (const Fades::Veil& v : fades_.update(world, world.time().unscaledTime()))
+        drawQuad(v.corners, Color{24 / 255.0f, 26 / 255.0f, 32 / 255.0f, v.alpha}, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -8,6 +8,7 @@
 // sides, and text is rasterised at the size it has on the window, never drawn large
 // and shrunk (which loses thin strokes such as hyphens at small scales).
 
+#include "app/player/Fades.h"
 #include "engine/core/Math.h"
 
 #include <functional>
@@ -50,7 +51,8 @@ public:
     Drawer(const Drawer&) = delete;
     Drawer& operator=(const Drawer&) = delete;
 
-    // Clears the output and draws the world's frame into it.
+    // Clears the output and draws the world's frame into it, a screen that has just
+    // appeared under its fade (Fades.h).
     void draw(engine::World& world);
     // Drawn over the screen's background, under the scene (the camera picture).
     std::function<void(const View&)> underScene;
@@ -81,6 +83,7 @@ private:
     View view_;
     std::map<std::string, SDL_Texture*> textures_;
     std::map<int, TTF_Font*> fonts_;
+    Fades fades_;
 };
 
 } // namespace player

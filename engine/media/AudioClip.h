@@ -1,5 +1,6 @@
 #pragma once
-// An audio clip: a WAV file of the content pack, referenced by its path in the pack.
+// An audio clip: a WAV file of the content pack (PCM, float, or IMA/MS ADPCM, which
+// keeps speech small), referenced by its path in the pack.
 // The logic keeps its length; the player plays the file at `path`.
 
 #include "engine/core/Asset.h"

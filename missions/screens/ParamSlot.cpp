@@ -37,10 +37,19 @@ void ParamSlot::start() {
         return;
     }
     IntVariable* build = m_ParamManager->currentBuild;
-    if (m_ParamManager->HasSavedParams() && build && build->Value() == 3)
+    // Edits not yet saved (the screen left with "Retour" and opened again) are shown as
+    // they stand: the screen shows what the next save writes, never the authored
+    // widgets over the edited lists.
+    if (m_ParamManager->HasUnsavedEdits() && !m_ParamManager->orderedMissionList.empty()) {
         SyncWithParamData();
-    else
+    } else if (m_ParamManager->HasSavedParams() && build && build->Value() == 3) {
+        SyncWithParamData();
+    } else {
+        // The screen's own defaults are no edit of the facilitator's.
+        const bool edited = m_ParamManager->HasUnsavedEdits();
         rebuildOrderedList();
+        m_ParamManager->SetUnsavedEdits(edited);
+    }
 }
 
 DropdownExtend* ParamSlot::orderExtend(const Slot& slot, size_t index,

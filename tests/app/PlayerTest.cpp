@@ -297,40 +297,23 @@ TEST(PlayerWindow, RestartStartsANewPlayerAtTheFirstScreen) {
     EXPECT_TRUE(fs::exists(shot)) << "the new process takes the picture at 1.5 s\n" << out;
 }
 
-// The player's sound through SDL's disk audio driver (the mix written to a file at the
-// device's pace, float stereo): a tap on a button, the laser board won and a right
-// answer are heard when they happen, and the quiet moment between is silent. The clock
-// is the machine's, so that the file's time is the play's.
-TEST(PlayerSound, ATapAWinAndARightAnswerAreHeardWhenTheyHappen) {
-    const std::string player = binaryDir() + "/app/roomquest";
-    if (const std::string why = whyNoWindow(); !why.empty())
-        GTEST_SKIP() << why;
-    engine::test::TempFolder folder;
-    const fs::path raw = folder.path() / "mix.raw", log = folder.path() / "log.txt";
-    Outcome o = underXvfb("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + quoted(raw.string()) + " " +
-                              quoted(player) + " play " + quoted(sourceDir() + "/content/demo") +
-                              " --network offline --scale 0.25 --seconds 10.5 --prefs " +
-                              quoted((folder.path() / "prefs.json").string()) + " --script " +
-                              quoted(sourceDir() + "/content/demo/scripts/playthrough.json") +
-                              " >" + quoted(log.string()) + " 2>&1",
-                          folder.path());
-    const std::string out = slurp(log);
-    ASSERT_EQ(o.status, 0) << out;
-    ASSERT_EQ(out.find("no sound"), std::string::npos) << out;
-    // When each thing happened, by the play's own log.
-    auto timeOf = [&](const std::string& line) {
+// The mix SDL's disk audio driver wrote (float stereo at 44.1 kHz, at the device's
+// pace) and the play's log beside it: the clock is the machine's, so that the file's
+// time is the play's.
+struct HeardPlay {
+    static constexpr double rate = 44100;
+    std::string out;
+    std::vector<float> mix;
+
+    // When the first line holding `line` was logged, in seconds.
+    double timeOf(const std::string& line) const {
         const size_t at = out.find(line);
         EXPECT_NE(at, std::string::npos) << line << "\n" << out;
         const size_t open = out.rfind('[', at);
         return at == std::string::npos ? -1.0 : std::stod(out.substr(open + 1));
-    };
-    std::vector<float> mix(fs::file_size(raw) / sizeof(float));
-    std::ifstream(raw, std::ios::binary)
-        .read(reinterpret_cast<char*>(mix.data()),
-              static_cast<std::streamsize>(mix.size() * sizeof(float)));
-    constexpr double rate = 44100;
+    }
     // The loudest mean level of 50 ms windows from `from` to `to` seconds.
-    auto level = [&](double from, double to) {
+    double level(double from, double to) const {
         double loudest = 0;
         const size_t window = static_cast<size_t>(rate * 0.05);
         for (size_t f = static_cast<size_t>(std::max(0.0, from) * rate);
@@ -342,8 +325,47 @@ TEST(PlayerSound, ATapAWinAndARightAnswerAreHeardWhenTheyHappen) {
             loudest = std::max(loudest, sum / static_cast<double>(window));
         }
         return loudest;
-    };
-    ASSERT_GT(mix.size(), static_cast<size_t>(2 * rate * 8)) << "the mix covers the play";
+    }
+};
+
+// Plays the demo with `script` for `seconds` under Xvfb, its sound through the disk
+// driver.
+HeardPlay playHeard(const std::string& script, double seconds, const fs::path& folder) {
+    const fs::path raw = folder / "mix.raw", log = folder / "log.txt";
+    Outcome o = underXvfb(
+        "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + quoted(raw.string()) + " " +
+            quoted(binaryDir() + "/app/roomquest") + " play " +
+            quoted(sourceDir() + "/content/demo") + " --network offline --scale 0.25 --seconds " +
+            std::to_string(seconds) + " --prefs " + quoted((folder / "prefs.json").string()) +
+            " --script " + quoted(script) + " >" + quoted(log.string()) + " 2>&1",
+        folder);
+    HeardPlay heard;
+    heard.out = slurp(log);
+    EXPECT_EQ(o.status, 0) << heard.out;
+    EXPECT_EQ(heard.out.find("no sound"), std::string::npos) << heard.out;
+    heard.mix.resize(fs::exists(raw) ? fs::file_size(raw) / sizeof(float) : 0);
+    std::ifstream(raw, std::ios::binary)
+        .read(reinterpret_cast<char*>(heard.mix.data()),
+              static_cast<std::streamsize>(heard.mix.size() * sizeof(float)));
+    EXPECT_GT(heard.mix.size(), static_cast<size_t>(2 * HeardPlay::rate * (seconds - 2.5)))
+        << "the mix covers the play";
+    return heard;
+}
+
+// A tap on a button, the laser board won and a right answer are heard when they
+// happen, and the quiet moment between is silent. The guide's voice is switched off
+// first, as the facilitator can, so that only these sounds are heard.
+TEST(PlayerSound, ATapAWinAndARightAnswerAreHeardWhenTheyHappen) {
+    if (const std::string why = whyNoWindow(); !why.empty())
+        GTEST_SKIP() << why;
+    engine::test::TempFolder folder;
+    nlohmann::json steps =
+        nlohmann::json::parse(slurp(sourceDir() + "/content/demo/scripts/playthrough.json"));
+    steps.insert(steps.begin(), nlohmann::json::parse(R"({"at": 0, "do": "call",
+        "target": "speech/voiceOn", "op": "SetValue", "arg": false})"));
+    const fs::path script = folder.path() / "playthrough.json";
+    std::ofstream(script) << steps.dump();
+    const HeardPlay p = playHeard(script.string(), 10.5, folder.path());
     // Each moment's window reaches a little before it (the device opened before the
     // first frame) and after it (a loaded machine lets the disk driver fall behind);
     // the tap's stops before the start target's sound half a second later.
@@ -352,12 +374,31 @@ TEST(PlayerSound, ATapAWinAndARightAnswerAreHeardWhenTheyHappen) {
         double at, after;
     };
     for (const Moment m :
-         {Moment{"a tap on Mission 1", timeOf("script: click position=[200, 980]"), 0.3},
-          Moment{"the laser board won", timeOf("Player Win Game"), 0.8},
-          Moment{"a right answer", timeOf("answered 0: right"), 0.8}})
-        EXPECT_GT(level(m.at - 0.4, m.at + m.after), 0.005) << m.what << " at " << m.at;
+         {Moment{"a tap on Mission 1", p.timeOf("script: click position=[200, 980]"), 0.3},
+          Moment{"the laser board won", p.timeOf("Player Win Game"), 0.8},
+          Moment{"a right answer", p.timeOf("answered 0: right"), 0.8}})
+        EXPECT_GT(p.level(m.at - 0.4, m.at + m.after), 0.005) << m.what << " at " << m.at;
     // Between the map's arrival and the first tap nothing is played.
-    EXPECT_LT(level(1.3, 2.4), 0.001);
+    EXPECT_LT(p.level(1.3, 2.4), 0.001);
+}
+
+// The guide's first line is heard while it types, and a tap on skip silences it: the
+// typing jumps to its end and the rest of the line is not said.
+TEST(PlayerSound, TheGuideSpeaksItsLineAndTheSkipButtonSilencesIt) {
+    if (const std::string why = whyNoWindow(); !why.empty())
+        GTEST_SKIP() << why;
+    engine::test::TempFolder folder;
+    const fs::path script = folder.path() / "skip.json";
+    std::ofstream(script)
+        << R"([{"at": 1.3, "do": "call", "target": "speech/skip", "op": "Raise"}])";
+    const HeardPlay p = playHeard(script.string(), 4.5, folder.path());
+    const double hello = p.timeOf("welcome enters 'Hello' at 0");
+    const double skip = p.timeOf("script: call target=speech/skip");
+    ASSERT_LT(hello + 0.5, skip) << p.out;
+
+    EXPECT_GT(p.level(hello, skip), 0.005) << "the guide's voice";
+    // The line lasts two seconds; after the skip nothing more is said.
+    EXPECT_LT(p.level(skip + 0.25, hello + 2.2), 0.001) << "silent after the skip at " << skip;
 }
 
 } // namespace

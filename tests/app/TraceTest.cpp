@@ -50,21 +50,21 @@ TEST(Trace, eachGameTracesItsMovesAndTheMissionSteps) {
           "TRACE colour-code the next row opens in 1 s", "TRACE colour-code row 2 opens",
           "marks 2 2 2 2: solved", "TRACE mission 'missions/data/Mission_ColourCode': game won"}},
         {"laser_mirror_solve.json",
-         {"TRACE laser piece 'Bloc' cell [2, 2] -> [2, 1]",
-          "TRACE laser beam: 'Source Rouge' -> ", "the goal is lit blue",
-          "TRACE mission 'missions/data/Mission_Laser': game won"}},
+         {"TRACE laser piece 'Bloc' cell [2, 2] -> [2, 1]", "TRACE laser beam: 'Source Rouge' -> ",
+          "the goal is lit blue", "TRACE mission 'missions/data/Mission_Laser': game won"}},
         {"circle_hop_win.json",
          {"TRACE circle-hop hop 1", "TRACE circle-hop miss: the ball hit a ring's border",
           "TRACE circle-hop ring 2 of 3 reached", "TRACE circle-hop the last ring reached: won"}},
         {"turret_win.json",
-         {"TRACE turret turret 'Lanceur' fires a target", "TRACE turret turret 'Canon 1' fires a bullet",
+         {"TRACE turret turret 'Lanceur' fires a target",
+          "TRACE turret turret 'Canon 1' fires a bullet",
           "TRACE turret target 'Target' hit: 1 lives left", "lives left: won"}},
     };
     for (const GameCase& c : cases) {
         SCOPED_TRACE(c.script);
         engine::test::TempFolder prefs;
         Outcome r = run({"run", demo(), "--script", demo() + "/scripts/" + c.script, "--trace",
-                     "--prefs", (prefs.path() / "prefs.json").string()});
+                         "--prefs", (prefs.path() / "prefs.json").string()});
         EXPECT_EQ(r.code, 0) << r.err;
         size_t at = 0;
         for (const char* line : c.lines) {
@@ -79,7 +79,7 @@ TEST(Trace, eachGameTracesItsMovesAndTheMissionSteps) {
 TEST(Trace, namesWhatRaisedAnEventAndTheStatesAndSpeeches) {
     engine::test::TempFolder prefs;
     Outcome r = run({"run", demo(), "--script", demo() + "/scripts/playthrough.json", "--trace",
-                 "--prefs", (prefs.path() / "prefs.json").string()});
+                     "--prefs", (prefs.path() / "prefs.json").string()});
     EXPECT_EQ(r.code, 0) << r.err;
     for (const char* line :
          {"TRACE scene 'Experience' loaded",
@@ -101,13 +101,13 @@ TEST(Trace, theFileHoldsTheLinesAsJsonAndARunWithoutTheOptionNone) {
     engine::test::TempFolder folder;
     const std::string file = (folder.path() / "trace.jsonl").string();
     const std::string script = demo() + "/scripts/reversi_play.json";
-    Outcome plain = run({"run", demo(), "--script", script, "--prefs",
-                     (folder.path() / "a.json").string()});
+    Outcome plain =
+        run({"run", demo(), "--script", script, "--prefs", (folder.path() / "a.json").string()});
     EXPECT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(plain.out.find("] TRACE"), std::string::npos);
 
     Outcome traced = run({"run", demo(), "--script", script, "--trace-file", file, "--prefs",
-                      (folder.path() / "b.json").string()});
+                          (folder.path() / "b.json").string()});
     EXPECT_EQ(traced.code, 0) << traced.err;
     // Only the file gets the lines; the log is as without the option.
     EXPECT_EQ(traced.out.find("] TRACE"), std::string::npos);
@@ -137,7 +137,7 @@ TEST(Trace, theFileReplacesALinkWithoutWritingThroughIt) {
     const auto link = folder.path() / "trace.jsonl";
     std::filesystem::create_symlink(victim, link);
     Outcome r = run({"run", demo(), "--seconds", "1", "--trace-file", link.string(), "--prefs",
-                 (folder.path() / "p.json").string()});
+                     (folder.path() / "p.json").string()});
     EXPECT_EQ(r.code, 0) << r.err;
     std::ifstream in(victim);
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -149,11 +149,12 @@ TEST(Trace, theFileReplacesALinkWithoutWritingThroughIt) {
 TEST(Trace, expectLogMatchesTraceLinesAsTheyArePrinted) {
     engine::test::TempFolder folder;
     const auto script = folder.path() / "s.json";
-    std::ofstream(script) << R"([{"at": 3, "do": "expectLog", "text": "TRACE scene 'Notice' loaded"},
+    std::ofstream(script)
+        << R"([{"at": 3, "do": "expectLog", "text": "TRACE scene 'Notice' loaded"},
         {"at": 3, "do": "expectLog", "text": "scene 'Experience' loaded"},
         {"at": 3, "do": "expectLog", "text": "TRACE reversi", "present": false}])";
-    Outcome r = run({"run", demo(), "--script", script.string(), "--network", "offline",
-                     "--prefs", (folder.path() / "p.json").string()});
+    Outcome r = run({"run", demo(), "--script", script.string(), "--network", "offline", "--prefs",
+                     (folder.path() / "p.json").string()});
     EXPECT_EQ(r.code, 0) << r.out;
     // Without --trace the log shows none of them.
     EXPECT_EQ(r.out.find("] TRACE"), std::string::npos);

@@ -1,16 +1,23 @@
 // The demo's speech, as a run shows it: two step graphs that type, skip, offer the
-// next sentence and the next-step button, and hand over to each other.
+// next sentence and the next-step button, and hand over to each other; the guide's
+// voice that speaks each line and stops when it is skipped or switched off.
 #include "engine/animation/AnimatorController.h"
 #include "engine/content/Pack.h"
+#include "engine/media/AudioClip.h"
+#include "engine/prefs/PreferenceService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "speech/SpeechGlobalManager.h"
 #include "speech/SpeechTextBehavior.h"
+#include "speech/SpeechVoice.h"
+#include "tests/engine/prefs/TempFolder.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace game;
 
@@ -21,9 +28,11 @@ std::string demoPack() {
 }
 
 struct DemoSpeech : test::TestWorld {
+    engine::test::TempFolder prefs;
     std::unique_ptr<engine::content::Pack> pack;
     void SetUp() override {
         device().language = engine::SystemLanguage::French;
+        world.system<engine::PreferenceService>().setFile(prefs / "prefs.json");
         std::vector<engine::content::LoadError> errors;
         pack = engine::content::Pack::load(world, demoPack(), errors);
         ASSERT_TRUE(pack) << (errors.empty() ? "no pack" : errors.front().text());
@@ -61,13 +70,54 @@ TEST_F(DemoSpeech, TwoStepsTypeSkipAndHandOver) {
     frames(2);
     EXPECT_EQ(global->currentSpeechStep, world.assets().find("speech/graphs/rooms"));
     advance(3);
-    EXPECT_EQ(shown(), "Votre première salle est la salle B, couleur rouge.");
+    EXPECT_EQ(shown(), "Votre première salle : Datacenter, couleur Jaune.");
     raise("speech/next");
     frames(2);
     EXPECT_EQ(global->currentSpeechStep, world.assets().find("speech/graphs/welcome"));
     for (auto& l : log.lines)
         if (l.level == engine::LogLevel::Error)
             ADD_FAILURE() << l.text;
+}
+
+// The clip the guide is saying, empty when silent.
+std::string voice(engine::World& world) {
+    auto* v = world.find("Speech Canvas/Panel")->getComponent<SpeechVoice>();
+    auto* source = v ? v->voiceSource.get() : nullptr;
+    return source && source->isPlaying() && source->clip ? source->clip->name() : "";
+}
+
+TEST_F(DemoSpeech, EachLineIsSpokenUntilSkippedOrReplaced) {
+    advance(0.75);
+    EXPECT_EQ(voice(world), "hello");
+    raise("speech/skip"); // the typing jumps to its end and enters the state again
+    frames(2);
+    EXPECT_EQ(shown(), "Bonjour ! Je suis votre guide.");
+    EXPECT_EQ(voice(world), "");
+    raise("speech/next");
+    frames(2);
+    EXPECT_EQ(voice(world), "plan");
+    // A new automatic speech silences the line at once, then says its own.
+    auto* global = world.assets().get<SpeechGlobalManager>("speech/global");
+    auto* tutorial =
+        world.assets().get<engine::AnimatorController>("missions/speech/graphs/tutorial");
+    global->autoSpeechAnimatorController->SetValue(tutorial);
+    EXPECT_EQ(voice(world), "");
+    advance(0.5);
+    EXPECT_EQ(voice(world), "tutorial");
+    // The facilitator's switch: off silences the line and the next ones, and is kept.
+    auto* on = world.assets().get<BoolVariable>("speech/voiceOn");
+    on->SetValue(false);
+    EXPECT_EQ(voice(world), "");
+    global->autoSpeechAnimatorController->SetValue(tutorial);
+    advance(0.5);
+    EXPECT_EQ(voice(world), "");
+    // Written to the preference file, which the next start reads.
+    std::ifstream saved(prefs / "prefs.json");
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"guideVoice\""), std::string::npos) << text;
+    for (auto& l : log.lines)
+        EXPECT_TRUE(l.level != engine::LogLevel::Warning && l.level != engine::LogLevel::Error)
+            << l.text;
 }
 
 // The measures an author keeps on a text state are those CalculHeight gives for its

@@ -4,18 +4,23 @@
 #include "engine/content/Pack.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "framework/variables/DenumVariable.h"
 #include "framework/variables/IntVariable.h"
 #include "frontend/CommandLine.h"
 #include "missions/ParamManager.h"
 #include "missions/screens/ParamChoiceView.h"
+#include "missions/screens/ParamSlot.h"
 #include "tests/engine/prefs/TempFolder.h"
 #include "tests/support/DemoScriptRun.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 namespace game {
@@ -31,6 +36,13 @@ std::string demoPack() {
             break;
     }
     return "content/demo";
+}
+
+std::string slurp(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 // Every line of `text` that contains `needle`, in order.
@@ -89,27 +101,89 @@ TEST(DemoParams, TheScriptOpensTheScreenEditsSavesAndTheGameLoadsItPerLevel) {
     EXPECT_EQ(linesWith(second, "LOADED missionNumber => 2").size(), 2u); // hub, then game
 }
 
-struct DemoParamsScreen : ::test::TestWorld {};
-
-TEST_F(DemoParamsScreen, TheValidityIsShownInWords) {
-    std::vector<engine::content::LoadError> errors;
-    auto pack = engine::content::Pack::load(world, demoPack(), errors);
-    ASSERT_TRUE(pack) << (errors.empty() ? "no pack" : errors.front().text());
-    pack->start(world);
-    world.scenes().loadScene("PARAMS");
-    frames(2);
-    auto* validity = world.assets().get<IntVariable>("missions/params/paramValidity");
-    engine::SceneObject* shown = world.find("Params Canvas/Validity");
-    ASSERT_TRUE(validity && shown);
-    const std::pair<int, const char*> cases[] = {
-        {1, "État : paramètres valides"},
-        {-1, "État : paramètres invalides, à corriger"},
-        {-2, "État : valides, à sauvegarder avant de jouer"},
-        {0, "État : pas encore vérifiés"}};
-    for (auto& [value, words] : cases) {
-        validity->SetValue(value);
-        EXPECT_EQ(shown->getComponent<engine::Text>()->text, words) << value;
-    }
+// The facilitator leaves the mission screen with "Retour" without saving and opens it
+// again: it shows the edits as they stand, with the note that they are not saved, and
+// the save writes what it shows. One status line tells the parameters' state.
+TEST(DemoParamsScreen, AfterRetourTheScreenShowsWhatTheSaveWrites) {
+    std::string script = slurp(demoPack() + "/scripts/params.json");
+    nlohmann::json steps = nlohmann::json::parse(script), kept = nlohmann::json::array();
+    for (auto& step : steps)
+        if (step["at"].get<double>() <= 9.0) // up to the mission screen
+            kept.push_back(step);
+    for (auto& step : nlohmann::json::parse(R"([
+            {"at": 10.0, "do": "click", "position": [140, 1640], "comment": "one mission"},
+            {"at": 10.5, "do": "click", "position": [120, 1340], "comment": "the laser leaves"},
+            {"at": 11.0, "do": "click", "position": [800, 320], "comment": "Retour"},
+            {"at": 12.0, "do": "click", "position": [540, 1060], "comment": "the screen again"},
+            {"at": 13.5, "do": "click", "position": [280, 320], "comment": "save"}])"))
+        kept.push_back(step);
+    ::test::DemoScriptRun run("scripts/params.json");
+    std::string error;
+    ASSERT_TRUE(run.loadText(kept.dump(), error)) << error;
+    auto* params = run.world().assets().get<ParamManager>("missions/params");
+    ASSERT_TRUE(params);
+    auto text = [&](const char* object) {
+        engine::SceneObject* o = run.world().find(object);
+        return o ? o->getComponent<engine::Text>()->text : std::string("(no ") + object + ")";
+    };
+    // The missions the screen shows chosen, by name.
+    auto shownChosen = [&] {
+        std::set<std::string> on;
+        for (ParamSlot* slot : run.world().findObjectsOfType<ParamSlot>())
+            for (const Slot& s : slot->randList)
+                if (s.toggle && s.toggle->isOn())
+                    on.insert(s.toggle->object().name().substr(std::string("Random ").size()));
+        return on;
+    };
+    auto held = [&] {
+        std::set<std::string> names;
+        for (const MissionParamList& e : params->randomMissionList)
+            names.insert(e.mission->name());
+        return names;
+    };
+    bool looked = false, lookedAfterSave = false;
+    std::set<std::string> shownBeforeSave;
+    run.run([&] {
+        if (!looked && run.now() >= 13.0) {
+            looked = true;
+            EXPECT_EQ(shownChosen(), held());
+            EXPECT_EQ(held().count("Mission_Laser"), 0u);
+            shownBeforeSave = shownChosen();
+            EXPECT_EQ(text("Params Canvas/Count"), "Nombre de missions : 1");
+            EXPECT_EQ(text("Params Canvas/Unsaved"), "modifications non enregistrées");
+        }
+        if (!lookedAfterSave && run.now() >= 14.0) {
+            lookedAfterSave = true;
+            EXPECT_EQ(text("Params Canvas/Unsaved"), "");
+            EXPECT_EQ(text("Params Canvas/Info").rfind("paramètres sauvegardés ! ", 0), 0u)
+                << text("Params Canvas/Info");
+            // One status line: no other text of the screen tells the state.
+            EXPECT_EQ(run.world().find("Params Canvas/Validity"), nullptr);
+        }
+    });
+    ASSERT_TRUE(looked && lookedAfterSave);
+    auto logged = [&](const std::string& needle) {
+        std::vector<std::string> out;
+        for (const std::string& line : run.log().texts())
+            if (line.find(needle) != std::string::npos)
+                out.push_back(line);
+        return out;
+    };
+    auto saved = logged("SAVE json_randomMissionList => ");
+    ASSERT_EQ(saved.size(), 1u);
+    for (const auto& [name, id] :
+         std::vector<std::pair<std::string, int>>{{"Mission_Laser", 0},
+                                                  {"Mission_Reversi", 1},
+                                                  {"Mission_CircleHop", 2},
+                                                  {"Mission_ColourCode", 3},
+                                                  {"Mission_Turret", 4}})
+        EXPECT_EQ(saved[0].find("\"missionId\":" + std::to_string(id) + ",") != std::string::npos,
+                  shownBeforeSave.count(name) == 1)
+            << name << " in " << saved[0];
+    EXPECT_EQ(logged("SAVE missionNumber => "),
+              (std::vector<std::string>{"SAVE missionNumber => 1"}));
+    EXPECT_EQ(logged("SAVE isRandomOrder => "),
+              (std::vector<std::string>{"SAVE isRandomOrder => 1"}));
 }
 
 // The facilitator sees which level and which mission count hold: in the demo's
