@@ -41,8 +41,8 @@ public:
     // May be unset: the card's name of its kind of target ("Départ").
     engine::Ref<engine::Text> label;
     engine::Color notSeenColor{0.35f, 0.38f, 0.42f, 1};
-    engine::Color trackedColor{0.18f, 0.80f, 0.44f, 1};
-    engine::Color seenColor{0.18f, 0.53f, 0.67f, 1};
+    engine::Color trackedColor{0.106f, 0.478f, 0.263f, 1};
+    engine::Color seenColor{0.122f, 0.373f, 0.478f, 1};
     std::string trackedText = "vue";
     std::string seenText = "déjà vue";
     // How opaque the picture is while its target is not seen.

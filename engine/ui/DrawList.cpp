@@ -155,22 +155,20 @@ private:
         for (auto* tr : world_.findObjectsOfType<TrailRenderer>()) {
             if (!tr->enabled() || tr->positionCount() < 2)
                 continue;
-            items.push_back({tr->sortingOrder, [this, tr] {
-                                 // Newest point first: the trail's start is at the object.
-                                 std::vector<Vec3> points;
-                                 for (auto it = tr->points().rbegin(); it != tr->points().rend();
-                                      ++it)
-                                     points.push_back(it->position);
-                                 strip(
-                                     points,
-                                     [tr](float t) {
-                                         return tr->startWidth + (tr->endWidth - tr->startWidth) * t;
-                                     },
-                                     [tr](float t) {
-                                         return Color::lerp(tr->startColor, tr->endColor, t);
-                                     },
-                                     &tr->gameObject());
-                             }});
+            items.push_back(
+                {tr->sortingOrder, [this, tr] {
+                     // Newest point first: the trail's start is at the object.
+                     std::vector<Vec3> points;
+                     for (auto it = tr->points().rbegin(); it != tr->points().rend(); ++it)
+                         points.push_back(it->position);
+                     strip(
+                         points,
+                         [tr](float t) {
+                             return tr->startWidth + (tr->endWidth - tr->startWidth) * t;
+                         },
+                         [tr](float t) { return Color::lerp(tr->startColor, tr->endColor, t); },
+                         &tr->gameObject());
+                 }});
         }
         for (auto* ps : world_.findObjectsOfType<ParticleSystem>())
             if (ps->enabled() && ps->particleCount() > 0)
