@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -255,20 +256,21 @@ void printWalk(const std::vector<TargetModel>& models) {
                 1000 * seconds / w.frames.size());
 }
 
-// --conditions=TEXT: only the conditions whose name holds TEXT (and no walk).
+// --conditions=TEXT: only the conditions whose name holds TEXT (and no walk);
+// --samples=N: N samples a condition instead of 30.
 const char* gOnly = nullptr;
+int gSamples = 30;
 
 void printTable() {
     const Demo& d = demo();
-    constexpr int kSamples = 30;
     std::printf("Player-held frames, %zu targets, %d samples a condition, 3 frames each:\n",
-                d.models.size(), kSamples);
+                d.models.size(), gSamples);
     std::printf("  %-20s %11s %7s %8s %6s %8s %7s\n", "condition", "recognised", "", "1st frame",
                 "false", "to first", "ms");
     for (const Condition& c : conditions()) {
         if (gOnly && !std::strstr(c.name, gOnly))
             continue;
-        Row r = run(c, kSamples);
+        Row r = run(c, gSamples);
         std::printf("  %-20s %5d/%-5d %6.1f%% %7.1f%% %6d %8.2f %7.2f\n", c.name, r.within3,
                     r.shown, r.shown ? 100.0 * r.within3 / r.shown : 100.0,
                     r.shown ? 100.0 * r.first / r.shown : 100.0, r.falseTargets,
@@ -316,5 +318,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--conditions=", 13) == 0)
             gOnly = argv[i] + 13;
+        else if (std::strncmp(argv[i], "--samples=", 10) == 0)
+            gSamples = std::max(1, std::atoi(argv[i] + 10));
     return bench::tableThenTimings(argc, argv, printTable);
 }

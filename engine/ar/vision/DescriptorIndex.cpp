@@ -62,8 +62,6 @@ void DescriptorIndex::build(const uint8_t* descriptors, size_t rows) {
         for (size_t r = 0; r < rows; ++r)
             members_[size_t(t)][fill[keys[r]]++] = uint32_t(r);
     }
-    seen_.assign(rows, 0);
-    stamp_ = 0;
 }
 
 namespace {
@@ -71,19 +69,21 @@ namespace {
 // The walk over a query's buckets, with the population count given: the machine's
 // instruction where it has one, else the portable count (a call into the support
 // library unless the build's baseline has the instruction).
+// A row seen in several of the query's buckets is counted again each time: that
+// changes neither neighbour (only a strictly nearer row does), and costs less than
+// remembering the rows seen. The rows are scattered over the whole index, so each
+// one's descriptor is fetched from memory a few rows ahead of its count.
 template <class Popcount>
 [[gnu::always_inline]] inline void scan(const DescriptorIndex::Scan& in,
                                         DescriptorIndex::Neighbours& n, Popcount popcount) {
+    constexpr size_t kBatch = 512, kAhead = 12;
+    uint32_t rows[kBatch];
     const uint64_t* q = in.query;
-    for (int t = 0; t < in.tables; ++t) {
-        uint32_t k = in.keys[t];
-        const uint32_t* start = in.starts[t];
-        const uint32_t* members = in.members[t];
-        for (uint32_t i = start[k]; i < start[k + 1]; ++i) {
-            uint32_t r = members[i];
-            if (in.seen[r] == in.stamp)
-                continue;
-            in.seen[r] = in.stamp;
+    auto count = [&](size_t used) {
+        for (size_t i = 0; i < used; ++i) {
+            if (i + kAhead < used)
+                __builtin_prefetch(in.data + size_t(rows[i + kAhead]) * 4);
+            uint32_t r = rows[i];
             const uint64_t* d = in.data + size_t(r) * 4;
             int dist = popcount(q[0] ^ d[0]) + popcount(q[1] ^ d[1]) + popcount(q[2] ^ d[2]) +
                        popcount(q[3] ^ d[3]);
@@ -102,11 +102,43 @@ template <class Popcount>
                 n.secondDistance = dist;
             }
         }
+    };
+    size_t used = 0;
+    for (int t = 0; t < in.tables; ++t) {
+        uint32_t k = in.keys[t];
+        const uint32_t* members = in.members[t];
+        for (uint32_t i = in.starts[t][k], end = in.starts[t][k + 1]; i < end; ++i) {
+            if (used < kAhead)
+                __builtin_prefetch(in.data + size_t(members[i]) * 4);
+            rows[used++] = members[i];
+            if (used == kBatch) {
+                count(used);
+                used = 0;
+            }
+        }
     }
+    count(used);
 }
 
 int portableCount(uint64_t v) {
     return std::popcount(v);
+}
+
+template <class Popcount>
+[[gnu::always_inline]] inline std::pair<int, int>
+nearestRow(const uint8_t* descriptor, const uint8_t* descriptors, const std::vector<uint32_t>& rows,
+           Popcount popcount) {
+    uint64_t q[4], d[4];
+    std::memcpy(q, descriptor, 32);
+    std::pair<int, int> best{-1, 256};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::memcpy(d, descriptors + size_t(rows[i]) * 32, 32);
+        int dist = popcount(q[0] ^ d[0]) + popcount(q[1] ^ d[1]) + popcount(q[2] ^ d[2]) +
+                   popcount(q[3] ^ d[3]);
+        if (dist < best.second)
+            best = {int(i), dist};
+    }
+    return best;
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -114,15 +146,32 @@ int portableCount(uint64_t v) {
                                                    DescriptorIndex::Neighbours& n) {
     scan(in, n, [](uint64_t v) { return __builtin_popcountll(v); });
 }
+[[gnu::target("popcnt")]] std::pair<int, int>
+nearestWithInstruction(const uint8_t* descriptor, const uint8_t* descriptors,
+                       const std::vector<uint32_t>& rows) {
+    return nearestRow(descriptor, descriptors, rows,
+                      [](uint64_t v) { return __builtin_popcountll(v); });
+}
 const bool kHasInstruction = __builtin_cpu_supports("popcnt");
 #else
 void scanWithInstruction(const DescriptorIndex::Scan& in, DescriptorIndex::Neighbours& n) {
     scan(in, n, portableCount);
 }
+std::pair<int, int> nearestWithInstruction(const uint8_t* descriptor, const uint8_t* descriptors,
+                                           const std::vector<uint32_t>& rows) {
+    return nearestRow(descriptor, descriptors, rows, portableCount);
+}
 const bool kHasInstruction = false;
 #endif
 
 } // namespace
+
+std::pair<int, int> DescriptorIndex::nearestOf(const uint8_t* descriptor,
+                                               const uint8_t* descriptors,
+                                               const std::vector<uint32_t>& rows) {
+    return kHasInstruction ? nearestWithInstruction(descriptor, descriptors, rows)
+                           : nearestRow(descriptor, descriptors, rows, portableCount);
+}
 
 bool DescriptorIndex::usesPopcountInstruction() {
     return kHasInstruction;
@@ -136,16 +185,10 @@ DescriptorIndex::Neighbours DescriptorIndex::nearest(const uint8_t* descriptor,
         return n;
     uint64_t q[4];
     std::memcpy(q, descriptor, 32);
-    if (++stamp_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        stamp_ = 1;
-    }
     Scan in;
     in.query = q;
     in.data = data_.data();
     in.group = group ? group->data() : nullptr;
-    in.seen = seen_.data();
-    in.stamp = stamp_;
     in.tables = tables_;
     for (int t = 0; t < in.tables; ++t) {
         in.keys[t] = key(t, q);

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine::ar::vision {
@@ -38,6 +39,11 @@ public:
     // `portable` counts them without it (the same answer, for the tests).
     Neighbours nearest(const uint8_t* descriptor, const std::vector<int>* group = nullptr,
                        bool portable = false) const;
+    // The nearest of some rows of `descriptors` (32 bytes a row) to a descriptor, by the
+    // same count: its place in `rows` and its distance, or -1 and 256 when `rows` is
+    // empty.
+    static std::pair<int, int> nearestOf(const uint8_t* descriptor, const uint8_t* descriptors,
+                                         const std::vector<uint32_t>& rows);
     // Whether this machine's instruction is used.
     static bool usesPopcountInstruction();
 
@@ -47,8 +53,6 @@ public:
         const uint64_t* query = nullptr;
         const uint64_t* data = nullptr;
         const int* group = nullptr;
-        uint32_t* seen = nullptr;
-        uint32_t stamp = 0;
         int tables = 0;
         uint32_t keys[kMaxTables] = {};
         const uint32_t* starts[kMaxTables] = {};
@@ -62,8 +66,6 @@ private:
     std::vector<std::vector<uint16_t>> bits_;  // per table, the sampled bit numbers
     std::vector<std::vector<uint32_t>> start_; // per table, 2^keyBits + 1 bucket starts
     std::vector<std::vector<uint32_t>> members_;
-    mutable std::vector<uint32_t> seen_;
-    mutable uint32_t stamp_ = 0;
 
     uint32_t key(int table, const uint64_t* words) const;
     void chooseBits(size_t rows);

@@ -34,6 +34,17 @@ struct RecogniserSettings {
     float ratio = 0.8f;     // nearest over second nearest, when both are found
     int maxDistance = 64;   // of 256 bits
     double tolerance = 5.0; // pixels, for the homography's fit
+    // A second look where a target's matches cluster but are too few to find it (a
+    // print leaning far, smeared or small): the region is seen again through the rough
+    // homography of those matches, as the print would face the camera at its own size,
+    // and matched again there point by point.
+    // The pairs found there are many when it is the target (a hundred or more on a
+    // print of 150 px) and it must fit twice as many as a first look, so that a
+    // cluster of chance matches never makes a target.
+    int clusterMatches = 5;    // matches that earn a target a second look
+    int secondLooks = 3;       // targets a frame, those with most matches first
+    double guideRadius = 10.0; // pixels of the region seen again: how far a match may be
+    int secondLookInliers = 30;
 };
 
 class Recogniser {

@@ -21,10 +21,13 @@ constexpr int kTargetFeatures = 500;
 // features at each.
 constexpr int kSmallWorkingSizes[] = {120, 84};
 constexpr int kSmallFeatures = 120;
-// The tilts (degrees) a target is seen at as well, in four directions each, and the
-// features of each view.
+// The tilts (degrees) a target is seen at as well, each leaning in kTiltDirections
+// directions (evenly over half a turn), and the features of each view, over a pyramid
+// that reaches prints seen from afar as well as close.
 constexpr double kTiltViews[] = {58};
-constexpr int kTiltFeatures = 150;
+constexpr int kTiltDirections = 6;
+constexpr int kTiltFeatures = 200;
+constexpr int kTiltLevels = 8;
 constexpr double kPiOver180 = 3.14159265358979323846 / 180;
 
 // ORB keypoints and descriptors of `work`, its points taken `toWorking` times into the
@@ -75,9 +78,11 @@ void describeInto(const cv::Mat& grey, TargetModel& m) {
     // The print seen leaning far: the working image squeezed along a few directions,
     // as a tilt of kTiltViews' angles foreshortens it (corners and patches change
     // shape beyond what ORB takes in its stride past about 45 degrees).
-    auto tilted = cv::ORB::create(kTiltFeatures, 1.2f, 4, 12, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
+    auto tilted =
+        cv::ORB::create(kTiltFeatures, 1.2f, kTiltLevels, 12, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
     for (double tilt : kTiltViews)
-        for (double direction : {0.0, 45.0, 90.0, 135.0}) {
+        for (int k = 0; k < kTiltDirections; ++k) {
+            double direction = 180.0 * k / kTiltDirections;
             double squeeze = std::cos(tilt * kPiOver180);
             double a = direction * kPiOver180, c = std::cos(a), sn = std::sin(a);
             // Rotate by the direction, squeeze x, rotate back: about the centre.
