@@ -40,7 +40,8 @@ void AnimationSystem::animate(float /*dt*/) {
     const size_t n = animators_.size();
     for (size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i];
-        if (a && a->isActiveAndEnabled())
+        // One that plays nothing has nothing to step.
+        if (a && a->isActiveAndEnabled() && a->controller && a->isPlaying())
             a->step(delta);
     }
     stepping_ = false;

@@ -127,12 +127,6 @@ Collider2D* Box2DBridge::colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
 
-Box2DBridge::ColliderEntry& Box2DBridge::entry(const Collider2D& c) {
-    return colliders_[static_cast<size_t>(c.slot_)];
-}
-const Box2DBridge::ColliderEntry& Box2DBridge::entry(const Collider2D& c) const {
-    return colliders_[static_cast<size_t>(c.slot_)];
-}
 Box2DBridge::BodyEntry& Box2DBridge::bodyEntry(const Rigidbody2D& rb) {
     return bodies_[static_cast<size_t>(rb.slot_)];
 }
@@ -571,7 +565,7 @@ void Box2DBridge::syncCollider(ColliderEntry& e) {
         followBody(e);
 }
 
-void Box2DBridge::sync() {
+void Box2DBridge::syncQueued() {
     for (size_t i = 0; i < bodyQueue_.size(); ++i) {
         BodyEntry& be = bodies_[static_cast<size_t>(bodyQueue_[i])];
         if (!be.queued)

@@ -19,6 +19,7 @@
 // Box2D's types are only named here; their definitions stay in the .cpp files.
 
 #include "engine/core/Math.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactTracker.h"
 
 #include <array>
@@ -119,8 +120,10 @@ public:
 
     size_t colliderCount() const { return colliderCount_; }
     size_t bodyCount() const { return bodyCount_; }
-    ColliderEntry& entry(const Collider2D& c);
-    const ColliderEntry& entry(const Collider2D& c) const;
+    ColliderEntry& entry(const Collider2D& c) { return colliders_[static_cast<size_t>(c.slot_)]; }
+    const ColliderEntry& entry(const Collider2D& c) const {
+        return colliders_[static_cast<size_t>(c.slot_)];
+    }
     // The body a collider belongs to now, read without changing anything.
     Rigidbody2D* rigidbodyOf(const Collider2D& c) const;
     // The slots of the colliders kept as edge sets, for queries to visit beside the
@@ -131,7 +134,10 @@ public:
     bool layersMeet(const Collider2D& a, const Collider2D& b) const;
 
     // ---- keeping Box2D where the objects are ----
-    void sync();
+    void sync() {
+        if (!colliderQueue_.empty() || !bodyQueue_.empty() || !massQueue_.empty())
+            syncQueued();
+    }
     // Layers changed since the last step: contacts are filtered again.
     void refilter(bool matrixChanged);
     void step(float dt, int velocityIterations, int positionIterations);
@@ -142,6 +148,7 @@ private:
     struct Listener;
     World& engineWorld() const;
     BodyEntry& bodyEntry(const Rigidbody2D& rb);
+    void syncQueued();
     void queue(ColliderEntry& e, int slot);
     void queue(BodyEntry& b, int slot);
     // The nearest enabled body on the collider's object or above it.

@@ -16,7 +16,7 @@ namespace engine {
 
 namespace {
 
-bool accepts(const Physics2D& physics, const Collider2D* c, int mask) {
+inline bool accepts(const Physics2D& physics, const Collider2D* c, int mask) {
     int layer = c ? c->object().layer() : -1;
     return c && layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0 &&
            (physics.queriesHitTriggers || !c->isTrigger());
@@ -107,7 +107,8 @@ static void castThrough(Box2DBridge& bridge, const b2RayCastInput& in, const Tak
         const Hit* hit;
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                             float fraction) override {
-            Collider2D* c = Box2DBridge::colliderOf(f);
+            // Box2DBridge::colliderOf, read here without a call for every hit.
+            auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
             if (!(*takes)(c))
                 return -1;
             (*hit)(*c, point, normal, fraction);
@@ -197,11 +198,12 @@ RaycastHit2D Physics2D::castFirst(Vec2 from, Vec2 to, float length, int layerMas
 
 // The end and length of a ray; false when it meets nothing.
 static bool rayEnd(Vec2 origin, Vec2 direction, float distance, Vec2& end, float& length) {
-    Vec2 d = direction.normalized();
-    if (d.sqrLength() == 0 || !(distance > 0))
+    // As Vec2::normalized, whose zero vector would mean no direction.
+    const float l = direction.length();
+    if (!(l > 1e-5f) || !(distance > 0))
         return false;
     length = std::min(distance, Physics2D::kMaxCastDistance);
-    end = origin + d * length;
+    end = origin + direction / l * length;
     return true;
 }
 

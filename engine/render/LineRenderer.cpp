@@ -15,22 +15,9 @@ void LineRenderer::setPositionCount(int count) {
     positions.resize(static_cast<size_t>(count));
 }
 
-void LineRenderer::setPosition(int index, Vec3 p) {
-    if (index < 0 || index >= positionCount()) {
-        world().log().error(cat("LineRenderer '", object().name(), "': point ", index,
-                                " is outside the line of ", positionCount(), " points"));
-        return;
-    }
-    positions[static_cast<size_t>(index)] = p;
-}
-
-Vec3 LineRenderer::getPosition(int index) const {
-    if (index < 0 || index >= positionCount()) {
-        world().log().error(cat("LineRenderer '", object().name(), "': point ", index,
-                                " is outside the line of ", positionCount(), " points"));
-        return {};
-    }
-    return positions[static_cast<size_t>(index)];
+void LineRenderer::refusePoint(int index) const {
+    world().log().error(cat("LineRenderer '", object().name(), "': point ", index,
+                            " is outside the line of ", positionCount(), " points"));
 }
 
 Vec3 LineRenderer::worldPosition(int index) const {

@@ -28,14 +28,28 @@ public:
     int positionCount() const { return static_cast<int>(positions.size()); }
     // New points are at the origin.
     void setPositionCount(int count);
-    void setPosition(int index, Vec3 p);
-    Vec3 getPosition(int index) const;
+    // Inline: beams set their points every frame.
+    void setPosition(int index, Vec3 p) {
+        if (static_cast<size_t>(index) < positions.size())
+            positions[static_cast<size_t>(index)] = p;
+        else
+            refusePoint(index);
+    }
+    Vec3 getPosition(int index) const {
+        if (static_cast<size_t>(index) < positions.size())
+            return positions[static_cast<size_t>(index)];
+        refusePoint(index);
+        return {};
+    }
     void setPositions(std::vector<Vec3> points) { positions = std::move(points); }
     // Point i in world space, whatever the line's space.
     Vec3 worldPosition(int index) const;
     // Width and colour at t in [0, 1] along the line.
     float widthAt(float t) const;
     Color colorAt(float t) const;
+
+private:
+    void refusePoint(int index) const;
 };
 
 } // namespace engine
