@@ -65,11 +65,15 @@ fuzz:
 WEB_BUILD := build-web
 WEB_PORT ?= 8080
 export NODE_PATH := /usr/share/nodejs
+# A build folder configured over another cache of libraries (older build flags or
+# package versions) is configured again.
 web:
 	@scripts/install-deps --web
-	@if [ ! -f $(WEB_BUILD)/build.ninja ]; then \
+	@prefix="$$(scripts/web-deps --prefix)"; \
+	if [ ! -f $(WEB_BUILD)/build.ninja ] || \
+	  ! grep -qxF "ROOMQUEST_WEB_PREFIX:UNINITIALIZED=$$prefix" $(WEB_BUILD)/CMakeCache.txt; then \
 	  emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	    -DROOMQUEST_WEB_PREFIX="$$(scripts/web-deps --prefix)" \
+	    -DROOMQUEST_WEB_PREFIX="$$prefix" \
 	    "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch" >/dev/null; \
 	fi
 	cmake --build $(WEB_BUILD) -j $(JOBS)

@@ -9,9 +9,13 @@ set(web_prefix "${ROOMQUEST_WEB_PREFIX}")
 set(web_lib "${web_prefix}/lib")
 
 # The standard library of this emscripten lacks <coroutine> and <source_location>.
-add_compile_options(-isystem ${CMAKE_SOURCE_DIR}/web/compat -fexceptions
+# Exceptions and setjmp/longjmp are WebAssembly's own (JavaScript-based catching sends
+# every call that may unwind through JavaScript), and the code may use WebAssembly's
+# SIMD, as the libraries are built (scripts/web-deps).
+set(web_code_flags -fwasm-exceptions -sSUPPORT_LONGJMP=wasm -msimd128)
+add_compile_options(-isystem ${CMAKE_SOURCE_DIR}/web/compat ${web_code_flags}
   -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(${web_code_flags})
 
 function(web_library name)
   cmake_parse_arguments(W "" "" "FILES;INCLUDES;LINK" ${ARGN})

@@ -62,6 +62,20 @@ int runPlayer(const engine::content::CommandArgs& args) {
 
 } // namespace player
 
+// The page's sound button: 0 turns the sound off or on, 1 lowers it, 2 raises it, 3
+// changes nothing. The volume in percent after it, -1 when muted, -2 with no sound (or
+// no play).
+extern "C" EMSCRIPTEN_KEEPALIVE int roomquest_sound(int change) {
+    using Change = player::PlayLoop::SoundChange;
+    if (!player::play || change < 0 || change > 3)
+        return -2;
+    if (change == 3)
+        return player::play->loop->sound();
+    return player::play->loop->changeSound(change == 0   ? Change::ToggleMute
+                                           : change == 1 ? Change::Down
+                                                         : Change::Up);
+}
+
 // The page's program: the command line; a command other than play reports its end at
 // once, play when its loop ends.
 int main(int argc, char** argv) {

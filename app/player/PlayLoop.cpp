@@ -172,13 +172,9 @@ int PlayLoop::open() {
     // Sprites drawn smaller or larger than their pictures are filtered.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     drawer_ = std::make_unique<Drawer>(renderer_, kFont);
-#ifndef __EMSCRIPTEN__
-    // The browser build plays no sound yet: SDL's audio there needs parts of
-    // emscripten's own SDL port.
     audio_ = std::make_unique<AudioOut>();
     if (!audio_->open())
         world_->log().info("roomquest play: no sound (" + audio_->error() + ")");
-#endif
     cameraView_ = std::make_unique<CameraView>(renderer_);
     drawer_->underScene = [this](const View& v) { cameraView_->drawBackground(*world_, v); };
 
@@ -273,15 +269,10 @@ void PlayLoop::handle(const SDL_Event& e) {
             showKeys_ = !showKeys_;
             break;
         }
-        if ((k == SDLK_F4 || k == SDLK_F5 || k == SDLK_F6) && !e.key.repeat && audio_) {
-            if (k == SDLK_F4)
-                audio_->setMuted(!audio_->muted());
-            else
-                audio_->setVolume(audio_->volume() + (k == SDLK_F5 ? -0.1f : 0.1f));
-            world_->log().info(audio_->muted()
-                                   ? std::string("roomquest play: sound off")
-                                   : engine::cat("roomquest play: sound on, volume ",
-                                                 std::lround(audio_->volume() * 100), " %"));
+        if ((k == SDLK_F4 || k == SDLK_F5 || k == SDLK_F6) && !e.key.repeat) {
+            changeSound(k == SDLK_F4   ? SoundChange::ToggleMute
+                        : k == SDLK_F5 ? SoundChange::Down
+                                       : SoundChange::Up);
             break;
         }
         if (k == SDLK_F2 && !e.key.repeat) {
@@ -386,6 +377,25 @@ bool PlayLoop::frame() {
     (void)frameStart;
 #endif
     return running_;
+}
+
+int PlayLoop::changeSound(SoundChange change) {
+    if (!audio_ || !audio_->open())
+        return -2;
+    if (change == SoundChange::ToggleMute)
+        audio_->setMuted(!audio_->muted());
+    else
+        audio_->setVolume(audio_->volume() + (change == SoundChange::Down ? -0.1f : 0.1f));
+    world_->log().info(audio_->muted() ? std::string("roomquest play: sound off")
+                                       : engine::cat("roomquest play: sound on, volume ",
+                                                     std::lround(audio_->volume() * 100), " %"));
+    return sound();
+}
+
+int PlayLoop::sound() const {
+    if (!audio_ || !audio_->open())
+        return -2;
+    return audio_->muted() ? -1 : static_cast<int>(std::lround(audio_->volume() * 100));
 }
 
 int PlayLoop::close() {

@@ -48,6 +48,13 @@ public:
     // Ends the play and closes the window: the play's exit status.
     int close();
 
+    // The facilitator's sound controls (F4, F5, F6 on the desktop; the page's sound
+    // button in the browser): the volume in percent after the change, -1 when muted,
+    // -2 when there is no sound at all.
+    enum class SoundChange { ToggleMute, Down, Up };
+    int changeSound(SoundChange change);
+    int sound() const; // the same figure, unchanged
+
     engine::World& world() { return session_->world; }
     // What the browser's page adds to the panel (the camera's trouble).
     std::vector<std::string> notices;

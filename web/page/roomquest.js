@@ -1,6 +1,7 @@
 // The page around the program (roomquest-web.js): what the address asks for, the
 // program's start and end, the saved parameters' storage, the screen kept awake and
-// full screen, the camera, and the offline cache's service worker.
+// full screen, the sound (resumed on the first tap, its button), the camera, and the
+// offline cache's service worker.
 //
 //   ?script=scripts/NAME.json   plays that script of the pack on the virtual clock as
 //                               `roomquest run PACK --script` does, every log line on
@@ -109,22 +110,75 @@
   }
 
   function firstTap() {
+    resumeSound();
     const root = document.documentElement;
-    if (script === null && root.requestFullscreen && !document.fullscreenElement)
+    if (script === null && state.status === 'running' && root.requestFullscreen &&
+        !document.fullscreenElement)
       root.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
     keepAwake();
   }
+  // Browsers start a page's sound suspended until a gesture: SDL's audio context is
+  // resumed on the first tap.
+  function resumeSound() {
+    const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume().catch(function () {});
+  }
+
+  // The sound button (the desktop's F4, F5 and F6): a tap opens the volume's buttons
+  // for a few seconds; while they are open the button itself turns the sound off or on.
+  const sound = document.getElementById('sound');
+  const soundToggle = document.getElementById('sound-toggle');
+  let soundClose = 0;
+  // A loudspeaker, with its sound waves or crossed out (drawn here: a tablet may lack
+  // an emoji font).
+  const speaker = '<path d="M3 9h4l5-4v14l-5-4H3z" fill="currentColor"/>';
+  const waves = '<path d="M15 9a4 4 0 0 1 0 6M17.5 6.5a7.5 7.5 0 0 1 0 11" fill="none" ' +
+    'stroke="currentColor" stroke-width="2" stroke-linecap="round"/>';
+  const cross = '<path d="M15 9l6 6M21 9l-6 6" stroke="currentColor" stroke-width="2" ' +
+    'stroke-linecap="round"/>';
+  function showSound(level) {
+    soundToggle.innerHTML = '<svg viewBox="0 0 24 24" width="60%" height="60%" aria-hidden="true">' +
+      speaker + (level === -1 ? cross : waves) + '</svg>';
+    soundToggle.setAttribute('aria-label', level === -1 ? 'Son coupé' : 'Son : ' + level + ' %');
+    sound.hidden = level === -2;
+  }
+  function openSound(open) {
+    sound.classList.toggle('open', open);
+    document.getElementById('sound-down').hidden = !open;
+    document.getElementById('sound-up').hidden = !open;
+    clearTimeout(soundClose);
+    if (open) soundClose = setTimeout(function () { openSound(false); }, 5000);
+  }
+  function soundButton(id, change) {
+    document.getElementById(id).addEventListener('click', function (e) {
+      e.stopPropagation();
+      resumeSound();
+      if (id === 'sound-toggle' && !sound.classList.contains('open')) {
+        openSound(true);
+        return;
+      }
+      showSound(Module._roomquest_sound(change));
+      openSound(true);
+    });
+  }
+  soundButton('sound-toggle', 0);
+  soundButton('sound-down', 1);
+  soundButton('sound-up', 2);
+
   let wakeLock = null;
   function keepAwake() {
-    if (!('wakeLock' in navigator) || wakeLock || document.visibilityState !== 'visible') return;
+    if (!('wakeLock' in navigator) || wakeLock || document.visibilityState !== 'visible' ||
+        state.status !== 'running' || script !== null) return;
     navigator.wakeLock.request('screen').then(function (lock) {
       wakeLock = lock;
       lock.addEventListener('release', function () { wakeLock = null; });
     }).catch(function () {});
   }
   document.addEventListener('visibilitychange', keepAwake);
-  window.addEventListener('pointerdown', firstTap, { once: true });
-  window.addEventListener('touchstart', firstTap, { once: true });
+  // The events a browser counts as a gesture that may start sound and full screen (a
+  // finger's counts when it lifts).
+  for (const type of ['pointerup', 'touchend', 'keydown'])
+    window.addEventListener(type, firstTap, { once: true });
 
   window.addEventListener('error', function (e) {
     const what = String(e.message || e.error || e);
@@ -172,12 +226,18 @@
         })();
       }
       Module.callMain(args);
+      if (script === null && state.status === 'running') {
+        showSound(Module._roomquest_sound(3));
+        keepAwake();
+      }
       if (camera && script === null) startCamera();
     },
     roomquestEnded: function (status) {
       if (script === null && prefsChanged()) syncPrefs();
       state.status = 'ended:' + status;
+      if (wakeLock) wakeLock.release().catch(function () {});
       if (script === null) {
+        sound.hidden = true;
         document.getElementById('start').hidden = false;
         canvas.hidden = true;
       }
