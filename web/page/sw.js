@@ -20,12 +20,21 @@ self.addEventListener('activate', function (event) {
 });
 
 // The cache first, whatever the address's query (?script=...); the network only for
-// what the cache lacks.
+// what the cache lacks. A file of the site that the cache lost (the browser evicts
+// entries) is stored again once the network brings it.
+const SITE_FILES = new Set(self.ROOMQUEST_FILES.map(function (f) { return new URL(f, self.location).href; }));
 self.addEventListener('fetch', function (event) {
   if (event.request.method !== 'GET') return;
   event.respondWith(caches.open(CACHE).then(function (cache) {
     return cache.match(event.request, { ignoreSearch: true }).then(function (hit) {
-      return hit || fetch(event.request);
+      if (hit) return hit;
+      return fetch(event.request).then(function (response) {
+        const url = new URL(event.request.url);
+        url.search = '';
+        if (response.ok && SITE_FILES.has(url.href))
+          event.waitUntil(cache.put(url.href, response.clone()));
+        return response;
+      });
     });
   }));
 });
