@@ -107,14 +107,8 @@ after(async () => {
   server?.close();
 });
 
-// Known differences, each shown as a test to do until it is mended.
-const known = {
-  '09-game-reversi': 'the browser build lays out text without HarfBuzz (scripts/web-deps), so ' +
-    'the instruction under the score wraps at another word than natively',
-};
-
 for (const { at, name } of steps) {
-  test(`the page draws ${name} (at ${at} s) as the desktop player does`, { todo: known[name] }, async () => {
+  test(`the page draws ${name} (at ${at} s) as the desktop player does`, async () => {
     const web = Buffer.from(await page.evaluate((f) => Array.from(Module.FS.readFile(f)), `/shots/${at}.png`));
     const ref = readFileSync(join(nativeShots, `${name}.png`));
     writeFileSync(join(shown, `web-${name}.png`), web);
