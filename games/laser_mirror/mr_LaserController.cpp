@@ -152,6 +152,8 @@ mr_LaserController* mr_LaserController::CheckLaserRay() {
     }
 
     mr_LaserController* found = pieceAbove(*hit.collider);
+    showBeamIntoGoal(
+        found && found->isEnd && (enableProjectionLaser || isSource) && !draging ? found : nullptr);
     if (!found)
         return nullptr; // a wall
     if (!enableProjectionLaser && !isSource)
@@ -164,6 +166,25 @@ mr_LaserController* mr_LaserController::CheckLaserRay() {
         return found;
     found->currentType = currentType;
     return found;
+}
+
+void mr_LaserController::showBeamIntoGoal(const mr_LaserController* goal) {
+    engine::LineRenderer* line = laserLine.get();
+    if (!line)
+        return;
+    if (!beamOrderKept_) {
+        beamOrder_ = line->sortingOrder;
+        beamOrderKept_ = true;
+    }
+    if (!goal || !enableProjectionLaser) {
+        line->sortingOrder = beamOrder_;
+        return;
+    }
+    // The beam that lights the goal runs over the goal's cell up to its centre.
+    const float d =
+        engine::Vec2::distance(transform().position().xy(), goal->transform().position().xy());
+    line->setPosition(1, Vec3{0, d, 0});
+    line->sortingOrder = goalBeamSortingOrder;
 }
 
 mr_LaserController* mr_LaserController::pieceAbove(const engine::Collider2D& stop) {
@@ -287,6 +308,7 @@ ROOMQUEST_REGISTER(game::mr_LaserController, "mr_LaserController") {
     t.field("isSource", &L::isSource);
     t.field("enableRotationControl", &L::enableRotationControl);
     t.field("isEnd", &L::isEnd);
+    t.field("goalBeamSortingOrder", &L::goalBeamSortingOrder);
     t.field("nextLaser", &L::nextLaser);
     t.field("maxLaserDist", &L::maxLaserDist);
     t.field("minLaserDist", &L::minLaserDist);

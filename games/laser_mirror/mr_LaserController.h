@@ -6,6 +6,9 @@
 // on, so beams run from piece to piece over the frames. Colliders with another tag
 // let beams through; a "Mirroir" collider without a piece above it is a wall.
 //
+// A lit beam that reaches the goal is drawn over the goal's cell up to its centre,
+// at goalBeamSortingOrder, so that the players see the heart hit.
+//
 // Drags of the piece (through the event system) are relayed to the game manager's
 // lists, which the board controller listens to.
 
@@ -46,6 +49,7 @@ public:
     bool isSource = false;
     bool enableRotationControl = false;
     bool isEnd = false;
+    int goalBeamSortingOrder = 5;
     // The piece this beam reached last.
     engine::Ref<mr_LaserController> nextLaser;
     float maxLaserDist = 10;
@@ -114,6 +118,10 @@ private:
         uint64_t lookupVersion = 0;
     } stopFound_;
     mr_LaserController* pieceAbove(const engine::Collider2D& stop);
+    // Draws the beam into `goal` (null: the beam as cast, at its own order).
+    void showBeamIntoGoal(const mr_LaserController* goal);
+    int beamOrder_ = 0;
+    bool beamOrderKept_ = false;
 };
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "engine/tiles/Tilemap.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
+#include "framework/utilities/FlashMark.h"
 #include "framework/variables/BoolVariable.h"
 #include "framework/variables/ColorVariable.h"
 #include "framework/variables/WiringError.h"
@@ -143,6 +144,10 @@ void mr_PlayerController::PollPointer() {
                     ShowValidePos();
                     if (auto* mask = blackBackgroundMaskAnimator.get())
                         mask->setBool("Visible", true);
+                } else if (piece) {
+                    if (FlashMark* mark = lockedMark.get())
+                        mark->ShowAt(piece->transform().position());
+                    onLockedPiecePressed.invoke();
                 }
             }
         }
@@ -562,6 +567,8 @@ ROOMQUEST_REGISTER(game::mr_PlayerController, "mr_PlayerController") {
     t.field("tileMap", &P::tileMap);
     t.field("timeText", &P::timeText);
     t.field("tutorialAnimator", &P::tutorialAnimator);
+    t.field("lockedMark", &P::lockedMark);
+    t.field("onLockedPiecePressed", &P::onLockedPiecePressed);
     t.field("blackBackgroundMaskAnimator", &P::blackBackgroundMaskAnimator);
     t.op("Init", &P::Init);
     t.op("StartGame", &P::StartGame);

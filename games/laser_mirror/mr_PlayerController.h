@@ -8,6 +8,9 @@
 // Cells are those of `tileMap`, one world unit apart. The four neighbours of a cell
 // centre are probed in the order up, down, right, left with a 0.1 × 0.1 box query.
 //
+// A press on a piece that cannot move (a fixed one) is answered: `lockedMark` flashes
+// on it and `onLockedPiecePressed` runs (a sound).
+//
 // A snap routine keeps the piece it was started for: a press or a drop on another
 // piece while one still slides neither hands the slide over nor stops it, and a snap
 // that ends clears the drag state only while that state is still its own piece's.
@@ -19,6 +22,7 @@
 // shown and started by the same callback list): it collects the pieces first.
 
 #include "engine/core/Math.h"
+#include "engine/events/CallbackList.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 
@@ -34,6 +38,7 @@ class Tilemap;
 
 namespace game {
 
+class FlashMark;
 class mr_GameManager;
 class mr_LaserController;
 
@@ -53,6 +58,9 @@ public:
     std::vector<engine::Ref<engine::SpriteRenderer>> validePos;
     engine::Ref<engine::Animator> tutorialAnimator;
     engine::Ref<engine::Animator> blackBackgroundMaskAnimator;
+    // Flashed on a pressed piece that cannot move; may be unset.
+    engine::Ref<FlashMark> lockedMark;
+    engine::CallbackList<> onLockedPiecePressed;
 
     void Init();
     // The per-frame pointer check.

@@ -5,7 +5,9 @@
 #include "engine/input/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/tiles/Tilemap.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "framework/utilities/FlashMark.h"
 #include "framework/variables/BoolVariable.h"
 #include "framework/variables/IntVariable.h"
 #include "framework/variables/WiringError.h"
@@ -40,6 +42,32 @@ std::string oth_PlayerController::cellText(engine::Vec2 point) const {
         return "?";
     const engine::Vec3Int c = map->worldToCell(engine::Vec3{point.x, point.y, 0});
     return engine::cat("[", c.x, ", ", c.y, "]");
+}
+
+void oth_PlayerController::refuseTap(engine::Vec2 point) {
+    engine::Tilemap* map = m_PawnManager ? m_PawnManager->TileMap.get() : nullptr;
+    if (gameOver_ || !map)
+        return;
+    // On the board: a free cell inside the ring of wall tiles.
+    const engine::Vec3Int cell = map->worldToCell(engine::Vec3{point.x, point.y, 0});
+    const std::vector<engine::Vec3Int> walls = map->cells();
+    if (walls.empty() || map->hasTile(cell))
+        return;
+    engine::Vec3Int lo = walls.front(), hi = walls.front();
+    for (const engine::Vec3Int& w : walls) {
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), 0};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), 0};
+    }
+    if (cell.x <= lo.x || cell.x >= hi.x || cell.y <= lo.y || cell.y >= hi.y)
+        return;
+    if (FlashMark* mark = refusedMark.get())
+        mark->ShowAt(m_PawnManager->cellCentre(engine::Vec3{point.x, point.y, 0}));
+    onRefusedTap.invoke();
+}
+
+void oth_PlayerController::clearRefusedMark() {
+    if (FlashMark* mark = refusedMark.get())
+        mark->Hide();
 }
 
 bool oth_PlayerController::boardSet(const char* operation) const {
@@ -93,6 +121,7 @@ void oth_PlayerController::QuitGame() {
     if (!playing_ || gameOver_)
         return;
     stopAllRoutines();
+    clearRefusedMark();
     playing_ = false;
     gameOver_ = true; // a move still waiting for its second stays out
     enableInput = false;
@@ -109,6 +138,7 @@ void oth_PlayerController::QuitGame() {
 
 void oth_PlayerController::Init() {
     stopAllRoutines();
+    clearRefusedMark();
     enableInput = true;
     gameOver_ = false;
     movePending_ = false;
@@ -154,8 +184,16 @@ void oth_PlayerController::update() {
         reportedNoGameStarted_ = true;
         return;
     }
-    if (m_PawnManager->isGameStarted->Value() && currentPlayerTurn == PawnType::PLAYER_ONE)
+    if (!m_PawnManager->isGameStarted->Value())
+        return;
+    if (currentPlayerTurn == PawnType::PLAYER_ONE)
         PlayerInput();
+    else if (enableInput && engine::EventSystem::primaryPointerDownOnScene(world()))
+        // The computer plays: the tap is answered, and plays nothing.
+        if (engine::Camera* camera = engine::Camera::main(world())) {
+            engine::Vec2 screen = world().input().primaryPointerPosition();
+            refuseTap(camera->screenToWorldPoint(engine::Vec3{screen.x, screen.y, 0}).xy());
+        }
 }
 
 void oth_PlayerController::PlayerInput() {
@@ -180,6 +218,8 @@ engine::Async oth_PlayerController::PlayAtPosition(engine::Vec2 point) {
         if (world().log().tracing())
             trace(engine::cat(sideName(currentPlayerTurn), " taps cell ", cellText(point),
                               gameOver_ ? ": the game is over" : ": not a move"));
+        if (engine::EventSystem::primaryPointerDownOnScene(world()))
+            refuseTap(point);
         CalculatePoints();
         co_return;
     }
@@ -405,6 +445,8 @@ ROOMQUEST_REGISTER(game::oth_PlayerController, "oth_PlayerController") {
     t.field("enemyPointCount", &P::enemyPointCount);
     t.field("txt_time", &P::txt_time);
     t.field("tutorial", &P::tutorial);
+    t.field("refusedMark", &P::refusedMark);
+    t.field("onRefusedTap", &P::onRefusedTap);
     t.op("StartGame", &P::StartGame);
     t.op("QuitGame", &P::QuitGame);
     t.op("Init", &P::Init);

@@ -16,6 +16,11 @@
 // meanwhile passes the turn when the board opens again, after which the timer goes on
 // and the computer plays if it is its turn.
 //
+// A tap that cannot play (a cell without a marker, or any cell while the computer
+// plays) is answered: `refusedMark` flashes on the tapped cell and `onRefusedTap` runs
+// (a sound). Taps outside the
+// board, on a widget above it, or once the game is decided are not answered.
+//
 // A game is decided once: after the result, a move still waiting for its second, the
 // computer's pending turn and the timer do nothing more, and the result is never
 // reported a second time (a full board is seen both by the turn that finds no move and
@@ -27,6 +32,7 @@
 // pawns take their first sides again.
 
 #include "engine/core/Math.h"
+#include "engine/events/CallbackList.h"
 #include "engine/routines/Async.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
@@ -38,6 +44,7 @@ class Text;
 
 namespace game {
 
+class FlashMark;
 class IntVariable;
 
 class oth_PlayerController : public engine::Component {
@@ -54,6 +61,9 @@ public:
     engine::Ref<engine::Text> txt_time;
     // A hint, hidden at the first placement.
     engine::Ref<engine::SceneObject> tutorial;
+    // Flashed on a cell tapped that cannot be played; may be unset.
+    engine::Ref<FlashMark> refusedMark;
+    engine::CallbackList<> onRefusedTap;
     bool playerONENoValidePosAvailable = false;
     bool playerTOWNoValidePosAvailable = false;
 
@@ -90,6 +100,9 @@ private:
     void trace(const std::string& text) const;
     std::string cellText(engine::Vec2 point) const;
     bool boardSet(const char* operation) const;
+    // The answer to a tap at `point` that cannot play, when it lies on the board.
+    void refuseTap(engine::Vec2 point);
+    void clearRefusedMark();
 
     bool gameOver_ = false;
     // StartGame ran: a later enable resumes the game.

@@ -48,9 +48,23 @@ void ps_GameController::markNextTurret() {
         logWiringError(*this, kType, engine::cat("turretList entry ", index, " is not set"));
 }
 
+void ps_GameController::restWall() {
+    missAt_ = -1;
+    if (wallColor)
+        restColor_ = wallColor->Value();
+}
+
+engine::Color ps_GameController::wallShown() const {
+    const engine::Color c = wallColor->Value();
+    if (missAt_ < 0 || missFadeSeconds <= 0 || !(c == missColor_))
+        return c;
+    const float t = (world().time().time() - missAt_) / missFadeSeconds;
+    return t >= 1 ? restColor_ : engine::Color::lerp(missColor_, restColor_, t);
+}
+
 void ps_GameController::Step() {
     if (engine::SpriteRenderer* w = wall.get(); w && wallColor) {
-        w->color = wallColor->Value();
+        w->color = wallShown();
     } else if (!reportedNoWall_) {
         // Said once: this runs every frame.
         reportedNoWall_ = true;
@@ -101,6 +115,10 @@ void ps_GameController::Loose() {
     if (nextTurretIndex)
         nextTurretIndex->SetValue(0);
     ++missedCounter;
+    if (wallColor) {
+        missColor_ = wallColor->Value();
+        missAt_ = world().time().time();
+    }
     world().log().info(engine::cat(kType, " '", object().name(), "': a target reached a wall (",
                                    missedCounter, "), back to the first turret"));
     // Init marked the turret of the old index; the next tap fires the first one.
@@ -139,6 +157,7 @@ ROOMQUEST_REGISTER(game::ps_GameController, "ps_GameController") {
     t.field("turretList", &ps_GameController::turretList);
     t.field("wall", &ps_GameController::wall);
     t.field("wallColor", &ps_GameController::wallColor);
+    t.field("missFadeSeconds", &ps_GameController::missFadeSeconds);
     t.field("missedCounter", &ps_GameController::missedCounter);
     t.field("touchedCounter", &ps_GameController::touchedCounter);
     t.op("Init", &ps_GameController::Init);

@@ -3,8 +3,11 @@
 // turret of turretList and marks the next one; once every turret has fired, taps do
 // nothing and the last turret stays marked. A target that reaches a wall (Loose) sends
 // the sequence back to the first turret; a destroyed target (Win) raises the game's
-// win event. The wall takes the colour of wallColor every frame.
+// win event. The wall takes the colour of wallColor every frame, except after a miss:
+// the miss's colour then fades back to the wall's colour of when the board opened over
+// missFadeSeconds (0: it stays), while play goes on; the variable keeps the miss.
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 #include <vector>
@@ -32,6 +35,7 @@ public:
     // Targets that reached a wall, and targets destroyed.
     int missedCounter = 0;
     int touchedCounter = 0;
+    float missFadeSeconds = 1.0f;
 
     // Hands this controller to every turret and marks the turret at nextTurretIndex
     // (kept inside the list).
@@ -48,13 +52,23 @@ public:
     // start again from the first, so nothing fired before can still hit and win.
     void QuitGame();
 
-    void onEnable() override { Init(); }
+    void onEnable() override {
+        restWall();
+        Init();
+    }
     void start() override { Init(); }
     void update() override { Step(); }
 
 private:
     // Marks the turret that fires next, or the last one once all have fired.
     void markNextTurret();
+    // The wall's colour at rest: wallColor's value now.
+    void restWall();
+    // The wall's colour this frame.
+    engine::Color wallShown() const;
+
+    engine::Color restColor_, missColor_;
+    float missAt_ = -1; // scaled time of the last miss, -1 for none
 
     bool reportedNoIndex_ = false;
     bool reportedNoWall_ = false;

@@ -4,6 +4,7 @@
 #include "engine/input/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DragAndDropCell.h"
 #include "engine/ui/DragAndDropItem.h"
@@ -232,6 +233,7 @@ Measurement ReadabilityMeter::measure(
         t.text = item.text;
         t.size = item.fontSize;
         t.alignment = item.alignment;
+        t.buttonLabel = item.object && item.object->getComponentInParent<engine::Button>();
         t.bounds = glyphBox(item);
         t.contrast = 1e9f;
         for (Color base : bases)
@@ -302,6 +304,8 @@ std::vector<std::string> Measurement::faults() const {
             out.push_back(t.path + " '" + t.text + "': text of " + describe(t.size) + " px");
         if (t.contrast < Figures::kTextContrast)
             out.push_back(t.path + " '" + t.text + "': text at " + describe(t.contrast) + ":1");
+        if (t.buttonLabel && t.alignment % 3 != 1)
+            out.push_back(t.path + " '" + t.text + "': a button's label not centred");
     }
     for (const auto& c : controls) {
         if (c.size < Figures::kControlSize)

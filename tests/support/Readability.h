@@ -7,7 +7,7 @@
 // ratio of relative luminances, (L1 + 0.05) / (L2 + 0.05), of the colours composited
 // as the player draws them (textures sampled where they lie). Under the scene is the
 // player's screen colour, or a camera picture: then the worst of a white wall and a
-// black one.
+// black one. One alignment per kind of text: a button's label is centred.
 
 #include "engine/core/Math.h"
 #include "engine/ui/DrawList.h"
@@ -36,6 +36,9 @@ struct MeasuredText {
     float size = 0, contrast = 0;
     int alignment = 0;
     engine::Rect bounds;
+    // The label of a button (a Button above it): centred, as every button's is (a
+    // toggle's caption beside its box is not one).
+    bool buttonLabel = false;
 };
 
 struct MeasuredControl {

@@ -1,6 +1,8 @@
 #include "tests/games/laser_mirror/LaserFixture.h"
 
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/utilities/FlashMark.h"
 
 using namespace engine;
 using game::mr_LaserController;
@@ -139,15 +141,25 @@ TEST_F(Board, APressShowsTheFreeMarkersAroundThePieceAndTheReleaseHidesThem) {
     EXPECT_FALSE(mask->getBool("Visible"));
 }
 
-TEST_F(Board, AFixedPieceCanBePressedButShowsNothingAndDoesNotMove) {
+TEST_F(Board, AFixedPieceCanBePressedAndAnswersButShowsNoCellAndDoesNotMove) {
     farGoal();
     mr_LaserController* fixed =
         piece("fixed", {{2, 2}, {0, 1}, Kind::BLUE, false, false, false, false});
     marker({3, 2});
     auto* b = play();
+    engine::SceneObject* lockObject = world.createObject("locked");
+    auto* lock = lockObject->addComponent<game::FlashMark>();
+    lock->look = lockObject->addComponent<engine::SpriteRenderer>();
+    int answered = 0;
+    b->lockedMark = lock;
+    b->onLockedPiecePressed.add([&] { ++answered; });
     press(centre({2, 2}));
     EXPECT_EQ(b->dragingObject.get(), fixed);
     EXPECT_FALSE(fixed->draging);
+    // The press is answered on the piece.
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(lock->look->enabled());
+    EXPECT_EQ(lockObject->transform().position().xy(), fixed->transform().position().xy());
     EXPECT_TRUE(b->validePos.empty());
     EXPECT_FALSE(mask->getBool("Visible"));
     move(centre({2.5f, 2}));

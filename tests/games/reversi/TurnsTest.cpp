@@ -1,5 +1,9 @@
 #include "tests/games/reversi/ReversiFixture.h"
 
+#include "engine/render/SpriteRenderer.h"
+#include "framework/utilities/FlashMark.h"
+
+#include <cmath>
 #include <map>
 
 using namespace engine;
@@ -62,6 +66,43 @@ TEST_F(Turns, ATapOnALegalCellPlaysThenTheComputerAnswersAndTheTurnComesBack) {
     EXPECT_FALSE(turn->Value());
     EXPECT_FALSE(manager->allowedSpawnPos.empty());
     EXPECT_EQ(wins + losses, 0);
+}
+
+// A tap that cannot play is answered on its cell; one off the board, on a wall or on a
+// legal cell is not.
+TEST_F(Turns, ATapThatCannotPlayIsAnsweredOnItsCellWhileTheGameRuns) {
+    game::oth_PlayerController* c = play(kOpening);
+    engine::SceneObject* mark = world.createObject("refused", &root->transform());
+    auto* flash = mark->addComponent<game::FlashMark>();
+    flash->look = mark->addComponent<engine::SpriteRenderer>();
+    c->refusedMark = flash;
+    int answered = 0;
+    c->onRefusedTap.add(engine::Delegate<>::make([&] { ++answered; }));
+    auto markedCell = [&] {
+        return Cell{static_cast<int>(std::floor(mark->transform().position().x)),
+                    static_cast<int>(std::floor(mark->transform().position().y))};
+    };
+
+    tap({1, 1}); // a free cell without a marker
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(flash->look->enabled());
+    EXPECT_EQ(markedCell(), (Cell{1, 1}));
+    tap({4, 4}); // a pawn's cell
+    EXPECT_EQ(answered, 2);
+    EXPECT_EQ(markedCell(), (Cell{4, 4}));
+    advance(0.7);
+    EXPECT_FALSE(flash->look->enabled()); // gone after its time
+
+    for (Cell off : {Cell{0, 0}, Cell{9, 5}, Cell{12, 3}}) // walls, off the board
+        tap(off);
+    EXPECT_EQ(answered, 2);
+    tap({3, 5}); // a legal cell plays
+    EXPECT_EQ(answered, 2);
+    advance(1);
+    ASSERT_EQ(c->currentPlayerTurn, Side::PLAYER_TOW);
+    tap({6, 4}); // the computer plays: answered, nothing placed
+    EXPECT_EQ(answered, 3);
+    EXPECT_EQ(pawns(), 5);
 }
 
 TEST_F(Turns, NoTapIsReadBeforeTheStartAndAnUnsetBoardIsOneErrorLine) {

@@ -132,7 +132,10 @@ TEST_F(TurretGame, ATargetAtAWallIsAMissThatStartsTheRowAgain) {
     EXPECT_TRUE(targets().empty());
     EXPECT_EQ(wallColor->Value(), engine::Color::red());
     EXPECT_EQ(wallNotices, 0);
-    EXPECT_EQ(controller->wall->color, engine::Color::red());
+    // The wall shows the miss, then fades back to its colour while play goes on; the
+    // variable keeps the miss.
+    EXPECT_GT(controller->wall->color.r, 0.8f);
+    EXPECT_LT(controller->wall->color.g, 0.2f);
     EXPECT_EQ(controller->missedCounter, 1);
     EXPECT_EQ(controller->touchedCounter, 0);
     EXPECT_EQ(wins, 0);
@@ -140,6 +143,10 @@ TEST_F(TurretGame, ATargetAtAWallIsAMissThatStartsTheRowAgain) {
     EXPECT_EQ(indexNotices, noticesBefore + 1);
     // The marker follows the index: the next tap fires the first turret.
     EXPECT_EQ(marked(), (std::vector<bool>{true, false, false}));
+
+    advance(controller->missFadeSeconds);
+    EXPECT_EQ(controller->wall->color, kWallStart);
+    EXPECT_EQ(wallColor->Value(), engine::Color::red());
 
     tap();
     EXPECT_EQ(targets().size(), 1u);
