@@ -12,8 +12,8 @@
 // the start, replacing the line spoken before. The voice stops when a new automatic
 // speech starts or the step ends, on `Skip` (the skip button's wiring: the typing jumps
 // to its end, which enters the text state again, and that line stays silent), on
-// `Stop`, when `voiceOn` goes false, and when the component is disabled. A text with no line is said once in the log, as a
-// warning naming the list; the text is still shown.
+// `Stop`, when `voiceOn` goes false, and when the component is disabled. A text with no
+// line is said once in the log, as a warning naming the list; the text is still shown.
 
 #include "engine/media/AudioSource.h"
 #include "engine/scene/Component.h"
@@ -75,7 +75,7 @@ private:
     void subscribe(bool on);
     bool enabledByFacilitator() const { return !voiceOn || voiceOn->Value(); }
 
-    std::set<std::string> reported_;                // texts already said to have no line
+    std::set<std::string> reported_;              // texts already said to have no line
     const SpeechTextVariable* skipped_ = nullptr; // the text skipped, until another enters
 };
 

@@ -14,8 +14,9 @@ namespace player {
 
 namespace {
 
-// The share of the screen a shown panel must cover to count as a new screen.
-constexpr float kPanelShare = 0.2f;
+// The share of the screen a shown panel must cover to come up with a fade: pages and
+// end cards do, buttons and labels do not.
+constexpr float kPanelShare = 0.125f;
 
 float area(const engine::Vec2 c[4]) {
     // The shoelace formula over the four corners.

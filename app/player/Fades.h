@@ -1,7 +1,8 @@
 #pragma once
 // The player's short fades, drawing only: a screen that appears (a scene loaded, or a
-// panel covering a fifth of the screen or more shown in a screen-space canvas: a page,
-// an end card) comes up out of the screen's dark background over kSeconds. The logic
+// panel covering an eighth of the screen or more shown in a screen-space canvas: a
+// page, an end card, the guide's panel) comes up out of the screen's dark background
+// over kSeconds. The logic
 // is never waited for: a tap during a fade acts on the new screen, and what the play
 // logs does not change.
 
@@ -36,8 +37,8 @@ private:
         Veil veil;
         double start = 0;
     };
-    std::set<int> panels_;   // the panels shown at the last update, by instance id
-    std::string scenes_;     // the loaded scenes at the last update
+    std::set<int> panels_; // the panels shown at the last update, by instance id
+    std::string scenes_;   // the loaded scenes at the last update
     std::vector<Running> running_;
     std::vector<Veil> veils_;
 };

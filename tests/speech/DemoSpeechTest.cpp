@@ -5,12 +5,15 @@
 #include "engine/content/Pack.h"
 #include "engine/media/AudioClip.h"
 #include "engine/prefs/PreferenceService.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "speech/SpeechGlobalManager.h"
 #include "speech/SpeechTextBehavior.h"
 #include "speech/SpeechVoice.h"
 #include "tests/engine/prefs/TempFolder.h"
+#include "tests/support/DemoScriptRun.h"
 #include "tests/support/SourceDir.h"
 #include "tests/support/TestWorld.h"
 
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 using namespace game;
 
@@ -118,6 +122,51 @@ TEST_F(DemoSpeech, EachLineIsSpokenUntilSkippedOrReplaced) {
     for (auto& l : log.lines)
         EXPECT_TRUE(l.level != engine::LogLevel::Warning && l.level != engine::LogLevel::Error)
             << l.text;
+}
+
+// Every line the demo's scripts make the guide say has its voice, and the guide's face
+// fits the debrief: happy after a right answer, sad after a wrong one.
+TEST(DemoVoice, EveryScriptedLineIsSpokenAndTheDebriefFaceFitsTheAnswer) {
+    size_t scripts = 0;
+    for (const auto& file : std::filesystem::directory_iterator(demoPack() + "/scripts")) {
+        const std::string name = "scripts/" + file.path().filename().string();
+        if (name.find("camera_") != std::string::npos)
+            continue; // they need a camera's frames; their lines are the play-through's
+        ::test::DemoScriptRun run(name);
+        std::string error;
+        ASSERT_TRUE(run.load(error)) << name << ": " << error;
+        std::set<std::string> faces; // "<debrief's first words> <avatar picture>"
+        std::string before;
+        run.run([&] {
+            engine::SceneObject* text = run.world().find("Speech Canvas/Panel/Text");
+            engine::SceneObject* avatar = run.world().find("Speech Canvas/Panel/Avatar");
+            if (!text || !avatar)
+                return;
+            const std::string shown = text->getComponent<engine::Text>()->text;
+            const engine::Sprite* face = avatar->getComponent<engine::Image>()->sprite;
+            // While the debrief types (the next speech's face may come up before its
+            // text replaces the debrief's).
+            const bool typing = shown.size() > before.size();
+            before = shown;
+            for (const char* debrief : {"Bonne réponse", "Ce n'était pas"})
+                if (typing && shown.rfind(debrief, 0) == 0 && face)
+                    faces.insert(std::string(debrief) + " " +
+                                 std::filesystem::path(face->path).filename().string());
+        });
+        for (const std::string& line : run.log().texts()) {
+            EXPECT_EQ(line.find("no voice for"), std::string::npos) << name << ": " << line;
+        }
+        for (const std::string& f : faces) {
+            EXPECT_TRUE(f == "Bonne réponse guide_happy.png" || f == "Ce n'était pas guide_sad.png")
+                << name << ": " << f;
+        }
+        if (name == "scripts/playthrough.json") {
+            EXPECT_EQ(faces, (std::set<std::string>{"Bonne réponse guide_happy.png",
+                                                    "Ce n'était pas guide_sad.png"}));
+        }
+        ++scripts;
+    }
+    EXPECT_GT(scripts, 10u);
 }
 
 // The measures an author keeps on a text state are those CalculHeight gives for its
