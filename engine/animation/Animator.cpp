@@ -206,14 +206,16 @@ const std::vector<std::unique_ptr<StateHook>>& Animator::hooksOf(std::string_vie
 
 // ---- stepping ---------------------------------------------------------------
 
-bool Animator::callHooks(int state, double normalizedTime, int which) {
+Animator::Went Animator::callHooks(int state, double normalizedTime, int which) {
     if (state < 0 || static_cast<size_t>(state) >= hooks_.size())
-        return true;
+        return Went::On;
+    auto& list = hooks_[static_cast<size_t>(state)];
+    if (list.empty())
+        return Went::On;
     const uint64_t generation = generation_;
     // A hook may destroy this animator's object at once: nothing of it is read then.
     const Ref<Animator> self(this);
     AnimatorStateInfo info = infoFor(state, normalizedTime);
-    auto& list = hooks_[static_cast<size_t>(state)];
     for (size_t i = 0; i < list.size(); ++i) {
         StateHook* h = list[i].get();
         if (which == Enter)
@@ -222,18 +224,20 @@ bool Animator::callHooks(int state, double normalizedTime, int which) {
             h->stateUpdate(*this, info, 0);
         else
             h->stateExit(*this, info, 0);
-        if (!self || !stillCurrent(generation) || isDestroyed())
-            return false;
+        if (!self)
+            return Went::Gone;
+        if (!stillCurrent(generation) || isDestroyed())
+            return Went::Stop;
     }
-    return true;
+    return Went::On;
 }
 
-bool Animator::fireEvents(int state, double lo, double hi, bool includeLo) {
+Animator::Went Animator::fireEvents(int state, double lo, double hi, bool includeLo) {
     if (!controller || state < 0 || static_cast<size_t>(state) >= controller->states.size())
-        return true;
+        return Went::On;
     const AnimatorState& s = controller->states[static_cast<size_t>(state)];
     if (s.events.empty())
-        return true;
+        return Went::On;
     const double length = controller->resolved()[static_cast<size_t>(state)].length;
     const uint64_t generation = generation_;
     // Copied: a receiver may give the animator another graph.
@@ -254,11 +258,13 @@ bool Animator::fireEvents(int state, double lo, double hi, bool includeLo) {
             for (auto& r : receivers)
                 if (Component* c = r.get(); c && c->isActiveAndEnabled())
                     c->onAnimationEvent(e.function, e.intParameter);
-            if (!self || !stillCurrent(generation) || isDestroyed())
-                return false;
+            if (!self)
+                return Went::Gone;
+            if (!stillCurrent(generation) || isDestroyed())
+                return Went::Stop;
         }
     }
-    return true;
+    return Went::On;
 }
 
 bool Animator::conditionHolds(const AnimatorController::ResolvedCondition& c) const {
@@ -314,31 +320,36 @@ void Animator::step(Ticks delta) {
     if (!controller || state_ < 0)
         return;
     ++depth_;
-    auto run = [&]() {
+    // Each call out says whether the step goes on; Gone: one of the hooks or event
+    // receivers destroyed the animator, and nothing of it may be read any more.
+    auto run = [&]() -> Went {
         if (owedExit_ >= 0) {
             int s = owedExit_;
             owedExit_ = -1;
-            if (!callHooks(s, owedExitTime_, Exit))
-                return;
+            if (Went w = callHooks(s, owedExitTime_, Exit); w != Went::On)
+                return w;
         }
         if (needsEnter_) {
             needsEnter_ = false;
             entered_ = true;
             noteEntered();
             const double t = startTime_;
-            if (!callHooks(state_, t, Enter) || !fireEvents(state_, t, t, true))
-                return;
-            callHooks(state_, normalizedTimeExact(), Update);
-            return;
+            if (Went w = callHooks(state_, t, Enter); w != Went::On)
+                return w;
+            if (Went w = fireEvents(state_, t, t, true); w != Went::On)
+                return w;
+            return callHooks(state_, normalizedTimeExact(), Update);
         }
         const double prev = normalizedTimeExact();
         elapsed_ += delta;
         const double now = normalizedTimeExact();
-        if (!fireEvents(state_, prev, now, false) || !callHooks(state_, now, Update))
-            return;
+        if (Went w = fireEvents(state_, prev, now, false); w != Went::On)
+            return w;
+        if (Went w = callHooks(state_, now, Update); w != Went::On)
+            return w;
         int pick = pickTransition(prev, now);
         if (pick < 0)
-            return;
+            return Went::On;
         const auto& t = controller->resolved()[static_cast<size_t>(state_)]
                             .transitions[static_cast<size_t>(pick)];
         const int to = t.to;
@@ -347,21 +358,21 @@ void Animator::step(Ticks delta) {
                 AnimatorParameterType::Trigger)
                 values_[static_cast<size_t>(c.parameter)].b = false;
         entered_ = false;
-        if (!callHooks(state_, now, Exit))
-            return;
+        if (Went w = callHooks(state_, now, Exit); w != Went::On)
+            return w;
         state_ = to;
         startTime_ = 0;
         elapsed_ = 0;
         entered_ = true;
         noteEntered();
-        if (!callHooks(state_, 0, Enter) || !fireEvents(state_, 0, 0, true))
-            return;
-        callHooks(state_, 0, Update);
+        if (Went w = callHooks(state_, 0, Enter); w != Went::On)
+            return w;
+        if (Went w = fireEvents(state_, 0, 0, true); w != Went::On)
+            return w;
+        return callHooks(state_, 0, Update);
     };
-    const Ref<Animator> self(this);
-    run();
-    if (!self)
-        return; // destroyed by one of its hooks or event receivers
+    if (run() == Went::Gone)
+        return;
     --depth_;
     if (depth_ == 0)
         retired_.clear();

@@ -112,9 +112,12 @@ private:
     AnimatorStateInfo infoFor(int state, double normalizedTime) const;
     void restart(int state, double normalizedTime);
     void noteEntered();
-    // Each returns false when the step must stop (graph or state replaced).
-    bool callHooks(int state, double normalizedTime, int which);
-    bool fireEvents(int state, double lo, double hi, bool includeLo);
+    // What a step does after calling out: goes on, stops (graph or state replaced, or
+    // the object destroyed at once but the animator still there), or ends at once
+    // (the animator is gone).
+    enum class Went { On, Stop, Gone };
+    Went callHooks(int state, double normalizedTime, int which);
+    Went fireEvents(int state, double lo, double hi, bool includeLo);
     int pickTransition(double prev, double now) const;
     bool conditionHolds(const AnimatorController::ResolvedCondition& c) const;
     void warn(const std::string& text) const;
