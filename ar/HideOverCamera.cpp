@@ -1,6 +1,6 @@
 #include "ar/HideOverCamera.h"
 
-#include "engine/ar/vision/CameraTrackingSource.h"
+#include "engine/ar/ArRuntime.h"
 #include "engine/content/Registry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -8,7 +8,7 @@
 namespace game {
 
 void HideOverCamera::update() {
-    const bool shown = engine::ar::vision::CameraTrackingSource::shown(world()) != nullptr;
+    const bool shown = engine::ar::runtime(world()).pictureShown();
     if (shown == hiding_)
         return;
     hiding_ = shown;

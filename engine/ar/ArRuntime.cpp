@@ -3,6 +3,8 @@
 #include "engine/ar/ImageTargetBehaviour.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
+
 namespace engine::ar {
 
 namespace {
@@ -116,6 +118,11 @@ void ArRuntime::reportPose(std::string_view target, const TargetPose& pose) {
     for (auto& b : targetsNamed(world_, target, false))
         if (b && b->isActiveAndEnabled() && isFound(b->status()))
             b->setPose(pose);
+}
+
+bool ArRuntime::pictureShown() const {
+    return cameraActive() &&
+           std::any_of(sources_.begin(), sources_.end(), [](auto& s) { return s->hasPicture(); });
 }
 
 std::vector<const Trackable*> ArRuntime::activeTargets() const {

@@ -86,6 +86,8 @@ public:
     void reportPose(std::string_view target, const TargetPose& pose) override;
     std::vector<const Trackable*> activeTargets() const override;
     bool cameraActive() const override { return activeCameras_ > 0; }
+    // The screen shows a camera picture: an AR camera is on and a source has a picture.
+    bool pictureShown() const;
 
     // The frame's AR step (called by the world's AR system).
     void step(float dt);

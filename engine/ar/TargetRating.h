@@ -14,7 +14,9 @@
 // smallest width found gives the farthest distance for the printed width, and a target
 // found only near (under a metre) is not good either.
 //
-// Used by `roomquest targets PACK` and by `roomquest check`.
+// Used by `roomquest targets PACK` and by `roomquest check`. The measuring
+// (rateTargets, RateTargets.cpp) is in the vision module with the recogniser;
+// describing a rating is here.
 
 #include "engine/ar/vision/TargetModel.h"
 

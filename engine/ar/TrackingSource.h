@@ -49,6 +49,8 @@ public:
     virtual void close() {}
     // Once a frame while the tracker runs.
     virtual void update(TrackingSink& sink, float dt) = 0;
+    // It has a camera picture the screen can show (the camera source, once it took one).
+    virtual bool hasPicture() const { return false; }
 };
 
 } // namespace engine::ar

@@ -2,9 +2,10 @@
 // run and play.
 
 #include "engine/ar/ArRuntime.h"
-#include "engine/ar/vision/CameraTrackingSource.h"
+#include "engine/ar/vision/FrameInput.h"
 #include "engine/scene/World.h"
 #include "frontend/CommandLine.h"
+#include "frontend/ar/VisionModule.h"
 
 namespace engine::ar::vision {
 
@@ -41,8 +42,16 @@ void applyCamera(Session& s, const std::string& v) {
     }
     if (auto fps = s.args->option("--camera-fps"))
         feed.rate = std::stod(*fps);
+    // The recogniser is in the vision module, loaded now.
+    std::string error;
+    const VisionModule* module = visionModule(error);
+    if (!module) {
+        log.error(cat("roomquest: --camera ", v, ": ", error,
+                      "; the targets come from the other sources"));
+        return;
+    }
     log.info(cat("roomquest: camera: the ", feed.describe(), " (opens when AR starts)"));
-    runtime(s.world).addSource(std::make_unique<CameraTrackingSource>(feed));
+    runtime(s.world).addSource(module->cameraSource(feed));
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -3,7 +3,11 @@
 // with --generate it draws every picture afresh instead (TargetPicture.h). `roomquest
 // check` runs the same rating and reports what it finds as warnings.
 
+#include "frontend/ar/TargetsCommand.h"
+
 #include "frontend/ar/PackTargets.h"
+#include "frontend/ar/RatingCache.h"
+#include "frontend/ar/VisionModule.h"
 
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/TargetPicture.h"
@@ -175,11 +179,13 @@ int generate(const CommandArgs& args, const PackFiles& files,
     return failed ? 1 : 0;
 }
 
+// Every target measured afresh; what is measured is kept for check (RatingCache.h).
 std::vector<TargetRating> rate(const std::vector<PackTarget>& targets) {
     std::vector<RatedImage> images;
     for (auto& t : targets)
         images.push_back({t.target.name, t.target.file, t.target.width});
-    return rateTargets(images);
+    std::string error;
+    return rateThroughCache(images, {}, rq_vision_module(), true, error)->ratings;
 }
 
 // The pack's folder name, for the sheet's default file and title.
@@ -262,7 +268,9 @@ int sheet(const CommandArgs& args, const PackFiles& files,
     return 0;
 }
 
-int targets(const CommandArgs& args) {
+} // namespace
+
+int targetsCommand(const CommandArgs& args) {
     if (args.positional.size() != 1) {
         *args.err << "roomquest targets: "
                   << (args.positional.empty() ? "give the pack's folder" : "give one pack's folder")
@@ -295,73 +303,5 @@ int targets(const CommandArgs& args) {
     }
     return sheet(args, files, manifests);
 }
-
-// What `roomquest check` adds: the rating of every dataset target, as warnings placed
-// at their manifest.
-void checkTargets(World&, const std::string& folder, content::CheckFindings& found) {
-    // A pack without datasets has nothing to rate; a broken one was reported already.
-    auto read = readPackTargets(folder);
-    if (!read)
-        return;
-    const std::vector<PackTarget>& targets = *read;
-    auto ratings = rate(targets);
-    for (size_t i = 0; i < targets.size(); ++i)
-        if (!ratings[i].good())
-            found.warnings.push_back(
-                {targets[i].manifest, cat(ratings[i].name, ": ", describeRating(ratings[i]),
-                                          " (roomquest targets rates and prints them)")});
-}
-
-[[maybe_unused]] const bool registered = [] {
-    content::registerCommand(
-        {"targets", "targets PACK [-o FILE] [--paper a4|a3|letter] [--generate [--size PX]]",
-         "The printed image targets of the pack's datasets (its project file's\n"
-         "\"imageTargets\"). Rates every target's picture for a camera (ORB keypoints, how\n"
-         "far they spread, the smallest print the recogniser finds and how far away that\n"
-         "is on a 70-degree 1280 px tablet camera, pictures a matcher could take for one\n"
-         "another) and writes the printable sheet: a PDF with every picture at its printed\n"
-         "width, crop marks, its name and that distance. With --generate it draws every\n"
-         "target's picture afresh instead.",
-         targets});
-    content::registerOption({.name = "--output",
-                             .value = "FILE",
-                             .help = "the sheet's PDF (default: the pack folder's name +\n"
-                                     "\"-targets.pdf\" in the current folder; never inside the "
-                                     "pack)",
-                             .commands = {"targets"},
-                             .check =
-                                 [](const std::string& v) {
-                                     return v.empty() ? std::string("give a file") : std::string();
-                                 },
-                             .shortName = "-o"});
-    content::registerOption({.name = "--paper",
-                             .value = kPaperNames,
-                             .help = "the sheet's paper (a target too large for it gets a page\n"
-                                     "of its own on the next larger ISO size)",
-                             .commands = {"targets"},
-                             .defaultValue = "a4",
-                             .check = [](const std::string& v) {
-                                 return paperNamed(v) ? std::string()
-                                                      : std::string("expected a4, a3 or letter");
-                             }});
-    content::registerOption({.name = "--generate",
-                             .help = "draw the targets' pictures (the same name always gives the\n"
-                                     "same picture) and write them over the manifests' files",
-                             .commands = {"targets"}});
-    content::registerOption(
-        {.name = "--size",
-         .value = "PX",
-         .help = "with --generate: the longer side of a picture, in pixels (at least the\n"
-                 "rating's working size, 480: smaller pictures rate weak)",
-         .commands = {"targets"},
-         .defaultValue = "640",
-         .check = [](const std::string& v) {
-             return content::checkInteger(v, vision::kTargetWorkingSize, 4096);
-         }});
-    content::registerPackCheck({"image targets", checkTargets});
-    return true;
-}();
-
-} // namespace
 
 } // namespace engine::ar

@@ -1,5 +1,5 @@
 // The headless runner's start stays light: a run without a camera maps none of the
-// heavy libraries (OpenCV's image codecs and video input, the window libraries), and a
+// heavy libraries (OpenCV, cairo, the video input, the window libraries), and a
 // camera asked for without the camera module installed is an AR initialisation error
 // that names what is missing, while the run itself goes on to its end.
 
@@ -24,7 +24,7 @@ int run(const std::string& command) {
 
 } // namespace
 
-TEST(HeadlessStart, ARunWithoutACameraLoadsNoImageCodecsVideoOrWindowLibraries) {
+TEST(HeadlessStart, ARunWithoutACameraLoadsNoVisionDrawingVideoOrWindowLibraries) {
     const std::string roomquest = test::binaryDir() + "/app/roomquest";
     const std::string demo = test::sourceDir() + "/content/demo";
     engine::test::TempFolder folder;
@@ -37,8 +37,10 @@ TEST(HeadlessStart, ARunWithoutACameraLoadsNoImageCodecsVideoOrWindowLibraries) 
     std::string loaded;
     for (auto& e : fs::directory_iterator(folder.path()))
         loaded += engine::test::readAll(e.path());
-    ASSERT_NE(loaded.find("libopencv_core"), std::string::npos) << "no loader output";
-    for (const char* heavy : {"libopencv_imgcodecs", "libopencv_videoio", "libroomquest_video",
+    ASSERT_NE(loaded.find("libroomquest.so"), std::string::npos) << "no loader output";
+    // OpenCV and cairo come with the vision module, when a camera or the targets'
+    // rating asks for it.
+    for (const char* heavy : {"libroomquest_vision", "libopencv", "libcairo", "libroomquest_video",
                               "libavcodec", "libgst", "libSDL2"})
         EXPECT_EQ(loaded.find(heavy), std::string::npos) << heavy << " was loaded";
 }

@@ -42,6 +42,7 @@ public:
     bool open(TrackingSink& sink, std::string& error) override;
     void close() override;
     void update(TrackingSink& sink, float dt) override;
+    bool hasPicture() const override { return !picture_.empty(); }
 
     const CameraFeed& feed() const { return feed_; }
     // The last picture taken (empty before the first and after the input ended).
