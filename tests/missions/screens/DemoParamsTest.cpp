@@ -141,7 +141,7 @@ TEST(DemoParamsScreen, AfterRetourTheScreenShowsWhatTheSaveWrites) {
             names.insert(e.mission->name());
         return names;
     };
-    bool looked = false, lookedAfterSave = false;
+    bool looked = false, lookedAfterSave = false, lookedAtHub = false;
     std::set<std::string> shownBeforeSave;
     run.run([&] {
         if (!looked && run.now() >= 13.0) {
@@ -152,6 +152,10 @@ TEST(DemoParamsScreen, AfterRetourTheScreenShowsWhatTheSaveWrites) {
             EXPECT_EQ(text("Params Canvas/Count"), "Nombre de missions : 1");
             EXPECT_EQ(text("Params Canvas/Unsaved"), "modifications non enregistrées");
         }
+        if (!lookedAtHub && run.now() >= 11.5) {
+            lookedAtHub = true; // the hub, after Retour: the edits wait for a save
+            EXPECT_EQ(text("Hub Canvas/Unsaved"), "modifications non enregistrées");
+        }
         if (!lookedAfterSave && run.now() >= 14.0) {
             lookedAfterSave = true;
             EXPECT_EQ(text("Params Canvas/Unsaved"), "");
@@ -161,7 +165,7 @@ TEST(DemoParamsScreen, AfterRetourTheScreenShowsWhatTheSaveWrites) {
             EXPECT_EQ(run.world().find("Params Canvas/Validity"), nullptr);
         }
     });
-    ASSERT_TRUE(looked && lookedAfterSave);
+    ASSERT_TRUE(looked && lookedAfterSave && lookedAtHub);
     auto logged = [&](const std::string& needle) {
         std::vector<std::string> out;
         for (const std::string& line : run.log().texts())
