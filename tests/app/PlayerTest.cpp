@@ -390,7 +390,7 @@ TEST(PlayerSound, TheGuideSpeaksItsLineAndTheSkipButtonSilencesIt) {
     engine::test::TempFolder folder;
     const fs::path script = folder.path() / "skip.json";
     std::ofstream(script)
-        << R"([{"at": 1.3, "do": "call", "target": "speech/skip", "op": "Raise"}])";
+        << R"([{"at": 1.0, "do": "call", "target": "speech/skip", "op": "Raise"}])";
     const HeardPlay p = playHeard(script.string(), 4.5, folder.path());
     const double hello = p.timeOf("welcome enters 'Hello' at 0");
     const double skip = p.timeOf("script: call target=speech/skip");
