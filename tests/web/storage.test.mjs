@@ -1,6 +1,6 @@
 // What the page keeps in the browser, damaged or missing: a preference file whose entry
-// in IndexedDB holds damaged bytes is told, kept aside and replaced by the generation
-// before it, as natively; the program's data missing from the offline cache is told on
+// in IndexedDB holds damaged bytes, or none, is told, kept aside and replaced by the
+// generation before it, as natively; the program's data missing from the offline cache is told on
 // screen, and the saved parameters wait, untouched, until the page has the network once
 // more, which stores the file again.
 import assert from 'node:assert/strict';
@@ -35,8 +35,8 @@ const storeFiles = (page, files) => page.evaluate(async (files) => {
   await new Promise((done, fail) => Module.FS.syncfs(false, (e) => (e ? fail(e) : done())));
 }, files);
 
-// The folder's entries in IndexedDB, name to text (emscripten's IDBFS: one database named
-// after the folder, one record a path).
+// The folder's entries in IndexedDB, name to text, or null for an entry without bytes
+// (emscripten's IDBFS: one database named after the folder, one record a path).
 const storedFiles = (page) => page.evaluate(async () => {
   const db = await new Promise((done, fail) => {
     const q = indexedDB.open('/prefs');
@@ -48,57 +48,75 @@ const storedFiles = (page) => page.evaluate(async () => {
     new Promise((done) => { const q = store[op](); q.onsuccess = () => done(q.result); })));
   db.close();
   const out = {};
-  keys.forEach((k, i) => { if (values[i].contents) out[k.replace('/prefs/', '')] = new TextDecoder().decode(values[i].contents); });
+  keys.forEach((k, i) => {
+    const bytes = values[i].contents;
+    out[k.replace('/prefs/', '')] = ArrayBuffer.isView(bytes) ? new TextDecoder().decode(bytes) : null;
+  });
   return out;
 });
 
-// Replaces the bytes of one entry in IndexedDB, as a write cut short leaves them.
-const damageEntry = (page, name, bytes) => page.evaluate(async (name, bytes) => {
+// Damages one entry of the folder in IndexedDB: its bytes cut short, as a write the
+// browser stopped leaves them, or its bytes gone from the entry.
+const damageEntry = (page, name, how) => page.evaluate(async (name, how) => {
   const db = await new Promise((done) => { const q = indexedDB.open('/prefs'); q.onsuccess = () => done(q.result); });
   const store = db.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
   const record = await new Promise((done) => { const q = store.get('/prefs/' + name); q.onsuccess = () => done(q.result); });
-  record.contents = new TextEncoder().encode(bytes);
+  if (how === 'torn') record.contents = record.contents.slice(0, 200);
+  else delete record.contents;
   await new Promise((done) => { const q = store.put(record, '/prefs/' + name); q.onsuccess = done; });
   db.close();
-}, name, bytes);
+}, name, how);
 
-test('a damaged preference entry is told, kept aside, and the previous generation is loaded', async () => {
-  const saved = savedPreferences();
-  const torn = saved.slice(0, 200);
-  const context = await s.browser.createBrowserContext();
-  try {
-    const { page, lines, waitLine } = await openPlay(context, `${s.url}?network=offline&sw=0`);
-    await waitLine(/PARAMS INIT CALL/);
-    await storeFiles(page, { 'preferences.json': saved, 'preferences.json.prev': saved });
-    await damageEntry(page, 'preferences.json', torn);
+const damages = [
+  { how: 'torn', what: 'bytes cut short', damaged: (saved) => saved.slice(0, 200), told: null },
+  { how: 'empty', what: 'no bytes', damaged: () => '', told: /gardés à part/ },
+];
 
-    lines.length = 0;
-    await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => window.roomquest?.status === 'running', { polling: 50 });
-    const told = await waitLine(/ERROR Preference file \/prefs\/preferences\.json is damaged/, { from: 0 });
-    assert.match(told, /kept as \/prefs\/preferences\.json\.damaged; using the previous generation/);
-    await waitLine(/LOADED missionNumber => 2/);
-    // The page stores the folder as the program left it: the damaged bytes aside, the
-    // generation it loaded kept.
-    let stored;
-    for (let i = 0; i < 50; ++i) {
-      stored = await storedFiles(page);
-      if ('preferences.json.damaged' in stored) break;
-      await new Promise((r) => setTimeout(r, 100));
+for (const { how, what, damaged, told } of damages) {
+  test(`a preference entry in IndexedDB with ${what} is told and kept, and the previous generation loads`, async () => {
+    const saved = savedPreferences();
+    const context = await s.browser.createBrowserContext();
+    try {
+      const { page, lines, waitLine } = await openPlay(context, `${s.url}?network=offline&sw=0`);
+      await waitLine(/PARAMS INIT CALL/);
+      await storeFiles(page, { 'preferences.json': saved, 'preferences.json.prev': saved });
+      await damageEntry(page, 'preferences.json', how);
+
+      lines.length = 0;
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => window.roomquest?.status === 'running', { polling: 50 });
+      const line = await waitLine(/ERROR Preference file \/prefs\/preferences\.json is damaged/, { from: 0 });
+      assert.match(line, /kept as \/prefs\/preferences\.json\.damaged; using the previous generation/);
+      await waitLine(/LOADED missionNumber => 2/);
+      if (told) {
+        assert.match(await page.$eval('#message', (m) => (m.hidden ? '' : m.textContent)), told);
+        assert.ok(lines.some((l) => /entries of the saved parameters that cannot be read: \/prefs\/preferences\.json;/.test(l)),
+          lines.join('\n'));
+      }
+      // The page stores the folder as the program left it: the damaged bytes aside, the
+      // generation it loaded kept.
+      let stored;
+      for (let i = 0; i < 50; ++i) {
+        stored = await storedFiles(page);
+        if ('preferences.json.damaged' in stored) break;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      assert.equal(stored['preferences.json.damaged'], damaged(saved));
+      assert.equal(stored['preferences.json.prev'], saved);
+      // The entry as it was, when it was not a file's bytes.
+      assert.equal('preferences.json.unreadable' in stored, told !== null, Object.keys(stored).join(', '));
+      assert.ok(!lines.some((l) => /saved parameters (cannot|could not)/.test(l)), lines.join('\n'));
+
+      // A second start reads the same set, with nothing more to report.
+      lines.length = 0;
+      await page.reload({ waitUntil: 'load' });
+      await waitLine(/LOADED missionNumber => 2/, { from: 0 });
+      assert.ok(!lines.some((l) => /ERROR|cannot be read/.test(l)), lines.join('\n'));
+    } finally {
+      await context.close();
     }
-    assert.equal(stored['preferences.json.damaged'], torn);
-    assert.equal(stored['preferences.json.prev'], saved);
-    assert.ok(!lines.some((l) => /saved parameters (cannot|could not)/.test(l)), lines.join('\n'));
-
-    // A second start reads the same set, with nothing more to report.
-    lines.length = 0;
-    await page.reload({ waitUntil: 'load' });
-    await waitLine(/LOADED missionNumber => 2/, { from: 0 });
-    assert.ok(!lines.some((l) => /ERROR/.test(l)), lines.join('\n'));
-  } finally {
-    await context.close();
-  }
-});
+  });
+}
 
 test('the program data missing from the offline cache is told, and the parameters wait untouched', async () => {
   const { server, url } = await serve(site);

@@ -109,6 +109,69 @@
     return true;
   }
 
+  // An entry of the folder in IndexedDB that is not a file's bytes or a folder with its
+  // time (a write the browser cut short, storage edited by hand) would stop the whole
+  // folder from loading, and the next sync would then remove what did not load. Each
+  // such entry is kept as it was under "<path>.unreadable", without a time so that the
+  // folder's syncs never list or remove it, and its file gets the bytes it still holds
+  // (none when it holds none): the program reports that file as damaged and loads the
+  // generation before it.
+  function setAsideBadEntries(done) {
+    const TYPE = 0o170000, FILE = 0o100000, FOLDER = 0o040000;
+    let open;
+    try {
+      open = indexedDB.open(PREFS);
+    } catch (e) {
+      done();
+      return;
+    }
+    open.onerror = function () { done(); };
+    open.onsuccess = function () {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        done();
+        return;
+      }
+      const bad = [];
+      const tx = db.transaction(['FILE_DATA'], 'readwrite');
+      const store = tx.objectStore('FILE_DATA');
+      store.openCursor().onsuccess = function (e) {
+        const cursor = e.target.result;
+        if (!cursor) return;
+        const r = cursor.value;
+        const key = String(cursor.key);
+        const kind = r && typeof r.mode === 'number' ? r.mode & TYPE : -1;
+        const timed = r && r.timestamp instanceof Date && !isNaN(r.timestamp.getTime());
+        const sound = timed && (kind === FOLDER || (kind === FILE && ArrayBuffer.isView(r.contents)));
+        if (!sound && !key.endsWith('.unreadable')) {
+          bad.push(key);
+          store.put({ entry: r }, key + '.unreadable');
+          const c = r && r.contents;
+          const bytes = typeof c === 'string' ? new TextEncoder().encode(c)
+            : c instanceof ArrayBuffer ? new Uint8Array(c)
+            : ArrayBuffer.isView(c) ? new Uint8Array(c.buffer, c.byteOffset, c.byteLength)
+            : new Uint8Array(0);
+          cursor.update({ timestamp: new Date(), mode: FILE | 0o600, contents: bytes });
+        }
+        cursor.continue();
+      };
+      tx.oncomplete = function () {
+        db.close();
+        if (bad.length) {
+          console.error('roomquest: the browser holds entries of the saved parameters that cannot be ' +
+            'read: ' + bad.join(', ') + '; each is kept as it was under its name with .unreadable');
+          tell('Des paramètres enregistrés étaient abîmés dans le navigateur : ils sont gardés à part.');
+        }
+        done();
+      };
+      tx.onabort = function () {
+        db.close();
+        done();
+      };
+    };
+  }
+
   function firstTap() {
     resumeSound();
     const root = document.documentElement;
@@ -206,13 +269,15 @@
       Module.FS.mkdir(PREFS);
       Module.FS.mount(Module.IDBFS, {}, PREFS);
       Module.addRunDependency('prefs');
-      Module.FS.syncfs(true, function (err) {
-        if (err) {
-          console.error('roomquest: the saved parameters cannot be read from the browser: ' + err);
-          tell("Les paramètres enregistrés n'ont pas pu être lus.");
-        }
-        prefsChanged();
-        Module.removeRunDependency('prefs');
+      setAsideBadEntries(function () {
+        Module.FS.syncfs(true, function (err) {
+          if (err) {
+            console.error('roomquest: the saved parameters cannot be read from the browser: ' + err);
+            tell("Les paramètres enregistrés n'ont pas pu être lus.");
+          }
+          prefsChanged();
+          Module.removeRunDependency('prefs');
+        });
       });
     }],
     onRuntimeInitialized: function () {
