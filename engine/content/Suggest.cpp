@@ -41,4 +41,14 @@ std::string didYouMean(std::string_view name, const std::vector<std::string>& na
     return best.empty() ? std::string() : " (did you mean '" + best + "'?)";
 }
 
+std::string joinNames(const std::vector<std::string>& names) {
+    std::string s;
+    for (auto& n : names) {
+        if (!s.empty())
+            s += ", ";
+        s += n;
+    }
+    return s.empty() ? "none" : s;
+}
+
 } // namespace engine::content

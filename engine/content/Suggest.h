@@ -15,5 +15,7 @@ size_t editDistance(std::string_view a, std::string_view b);
 std::string closestName(std::string_view name, const std::vector<std::string>& names);
 // " (did you mean 'X'?)" for closestName, or empty.
 std::string didYouMean(std::string_view name, const std::vector<std::string>& names);
+// "a, b, c", or "none", for messages that list what exists.
+std::string joinNames(const std::vector<std::string>& names);
 
 } // namespace engine::content
