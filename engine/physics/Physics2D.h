@@ -130,6 +130,18 @@ public:
     RaycastHit2D raycastFirst(Vec2 origin, Vec2 direction, HitFilter accept,
                               float distance = std::numeric_limits<float>::infinity(),
                               int layerMask = kDefaultRaycastLayers);
+    // A ray as the casts work it out (direction made unit, distance cut to the
+    // longest cast), for a caller that casts the same ray frame after frame and keeps
+    // it while its origin and direction stay. `length` 0: a ray that meets nothing
+    // (no direction, or no distance).
+    struct Ray {
+        Vec2 from, to;
+        float length = 0;
+    };
+    static Ray ray(Vec2 origin, Vec2 direction,
+                   float distance = std::numeric_limits<float>::infinity());
+    RaycastHit2D raycastFirst(const Ray& ray, HitFilter accept,
+                              int layerMask = kDefaultRaycastLayers);
     size_t linecastAll(std::vector<RaycastHit2D>& hits, Vec2 start, Vec2 end,
                        int layerMask = kDefaultRaycastLayers);
     std::vector<RaycastHit2D> linecastAll(Vec2 start, Vec2 end,

@@ -196,15 +196,13 @@ RaycastHit2D Physics2D::castFirst(Vec2 from, Vec2 to, float length, int layerMas
     return h;
 }
 
-// The end and length of a ray; false when it meets nothing.
-static bool rayEnd(Vec2 origin, Vec2 direction, float distance, Vec2& end, float& length) {
+Physics2D::Ray Physics2D::ray(Vec2 origin, Vec2 direction, float distance) {
     // As Vec2::normalized, whose zero vector would mean no direction.
     const float l = direction.length();
     if (!(l > 1e-5f) || !(distance > 0))
-        return false;
-    length = std::min(distance, Physics2D::kMaxCastDistance);
-    end = origin + direction / l * length;
-    return true;
+        return {origin, origin, 0};
+    const float length = std::min(distance, kMaxCastDistance);
+    return {origin, origin + direction / l * length, length};
 }
 
 // The length of a segment, its end cut to the longest cast; false when it meets
@@ -224,11 +222,8 @@ size_t Physics2D::raycastAll(std::vector<RaycastHit2D>& hits, Vec2 origin, Vec2 
                              float distance, int layerMask) {
     hits.clear();
     bridge_->sync();
-    Vec2 end;
-    float length;
-    if (!rayEnd(origin, direction, distance, end, length))
-        return 0;
-    return cast(hits, origin, end, length, layerMask);
+    const Ray r = ray(origin, direction, distance);
+    return r.length > 0 ? cast(hits, r.from, r.to, r.length, layerMask) : 0;
 }
 
 std::vector<RaycastHit2D> Physics2D::raycastAll(Vec2 origin, Vec2 direction, float distance,
@@ -240,21 +235,18 @@ std::vector<RaycastHit2D> Physics2D::raycastAll(Vec2 origin, Vec2 direction, flo
 
 RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
     bridge_->sync();
-    Vec2 end;
-    float length;
-    if (!rayEnd(origin, direction, distance, end, length))
-        return {};
-    return castFirst(origin, end, length, layerMask, nullptr);
+    const Ray r = ray(origin, direction, distance);
+    return r.length > 0 ? castFirst(r.from, r.to, r.length, layerMask, nullptr) : RaycastHit2D{};
 }
 
 RaycastHit2D Physics2D::raycastFirst(Vec2 origin, Vec2 direction, HitFilter accept, float distance,
                                      int layerMask) {
+    return raycastFirst(ray(origin, direction, distance), accept, layerMask);
+}
+
+RaycastHit2D Physics2D::raycastFirst(const Ray& r, HitFilter accept, int layerMask) {
     bridge_->sync();
-    Vec2 end;
-    float length;
-    if (!rayEnd(origin, direction, distance, end, length))
-        return {};
-    return castFirst(origin, end, length, layerMask, &accept);
+    return r.length > 0 ? castFirst(r.from, r.to, r.length, layerMask, &accept) : RaycastHit2D{};
 }
 
 size_t Physics2D::linecastAll(std::vector<RaycastHit2D>& hits, Vec2 start, Vec2 end,

@@ -13,6 +13,7 @@
 #include "framework/variables/WiringError.h"
 #include "games/laser_mirror/mr_GameManager.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace game {
@@ -129,15 +130,10 @@ void mr_LaserController::Init() {
 mr_LaserController* mr_LaserController::CheckLaserRay() {
     if (currentType == LaserType::SOLIDE)
         return nullptr;
-    const engine::Transform& t = transform();
-    Vec3 position = t.position();
-    Vec3 up = t.up();
-    engine::Vec2 origin = (position + up * minLaserDist).xy();
-    // The ray runs along the up axis whatever maxLaserDist holds (a length of 0 or
-    // less must not leave the piece without a beam). Beams go through colliders
-    // with another tag than the stop tag.
+    const Vec3 position = transform().position();
+    // Beams go through colliders with another tag than the stop tag.
     const engine::RaycastHit2D hit = world().system<engine::Physics2D>().raycastFirst(
-        origin, up.xy(), [](const engine::Collider2D& c) { return c.compareTag(kBeamStopTag); });
+        beamRay(position), [](const engine::Collider2D& c) { return c.compareTag(kBeamStopTag); });
     if (!hit)
         return nullptr;
     if (auto* line = need(*this, laserLine, "laserLine")) {
@@ -185,6 +181,20 @@ void mr_LaserController::showBeamIntoGoal(const mr_LaserController* goal) {
         engine::Vec2::distance(transform().position().xy(), goal->transform().position().xy());
     line->setPosition(1, Vec3{0, d, 0});
     line->sortingOrder = goalBeamSortingOrder;
+}
+
+const engine::Physics2D::Ray& mr_LaserController::beamRay(Vec3 position) {
+    const engine::Quat rotation = transform().rotation();
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (beamRay_.set && same(beamRay_.position, position) && same(beamRay_.rotation, rotation) &&
+        same(beamRay_.minDist, minLaserDist))
+        return beamRay_.ray;
+    // The ray runs along the up axis whatever maxLaserDist holds (a length of 0 or
+    // less must not leave the piece without a beam).
+    const Vec3 up = rotation * Vec3::up();
+    beamRay_ = {position, rotation, minLaserDist,
+                engine::Physics2D::ray((position + up * minLaserDist).xy(), up.xy()), true};
+    return beamRay_.ray;
 }
 
 mr_LaserController* mr_LaserController::pieceAbove(const engine::Collider2D& stop) {

@@ -13,6 +13,7 @@
 // lists, which the board controller listens to.
 
 #include "engine/core/Math.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/EventHandlers.h"
@@ -118,6 +119,16 @@ private:
         uint64_t lookupVersion = 0;
     } stopFound_;
     mr_LaserController* pieceAbove(const engine::Collider2D& stop);
+    // The beam's ray, worked out again only when the piece's placement or
+    // minLaserDist changes (compared bit for bit: a kept ray is the very one).
+    struct BeamRay {
+        engine::Vec3 position;
+        engine::Quat rotation;
+        float minDist = 0;
+        engine::Physics2D::Ray ray;
+        bool set = false;
+    } beamRay_;
+    const engine::Physics2D::Ray& beamRay(engine::Vec3 position);
     // Draws the beam into `goal` (null: the beam as cast, at its own order).
     void showBeamIntoGoal(const mr_LaserController* goal);
     int beamOrder_ = 0;

@@ -166,6 +166,28 @@ TEST_F(Beams, ThePieceReachedFollowsChangesOfTheScene) {
     EXPECT_EQ(caster->CheckLaserRay(), nullptr);
 }
 
+// A piece keeps its ray while it stands still: moving what holds it, turning it or
+// starting its beam further out casts anew.
+TEST_F(Beams, TheRayIsWorkedOutAgainWhenThePieceOrWhatHoldsItMoves) {
+    SceneObject* holder = world.createObject("holder");
+    mr_LaserController* caster = piece("caster", {{0, 0}, {0, 1}, Kind::BLUE, false, false, true});
+    caster->transform().setParent(&holder->transform());
+    mr_LaserController* above = piece("above", {{0, 3}});
+    mr_LaserController* aboveMoved = piece("above moved", {{2, 4}});
+    mr_LaserController* near = piece("near", {{4, 0}});
+    mr_LaserController* far = piece("far", {{7, 0}});
+    EXPECT_EQ(caster->CheckLaserRay(), above);
+    EXPECT_EQ(caster->CheckLaserRay(), above);
+    holder->transform().setPosition({2, 0, 0});
+    EXPECT_EQ(caster->CheckLaserRay(), aboveMoved);
+    EXPECT_NEAR(beamEnd(caster).y, 3.55f, 1e-4f);
+    caster->transform().setUp({1, 0});
+    EXPECT_EQ(caster->CheckLaserRay(), near);
+    caster->minLaserDist = 2.5f; // starts beyond "near"
+    EXPECT_EQ(caster->CheckLaserRay(), far);
+    EXPECT_NEAR(beamEnd(caster).y, 4.55f, 1e-4f);
+}
+
 TEST_F(Beams, ABeamThatMeetsNothingKeepsItsLastDrawing) {
     mr_LaserController* caster = piece("caster", {{0, 0}, {0, 1}, Kind::BLUE, false, false, true});
     mr_LaserController* target = piece("target", {{0, 3}, {0, 1}, Kind::RED});
