@@ -10,6 +10,8 @@
 //
 //   BM_Walk720p20     the pipeline over the walk, 1280 x 720, 20 targets
 //   BM_Walk480p500    the walk at 640 x 480 against 500 targets
+// each with its frames a second and the share of one whole walk's in-view frames where
+// the shown print is reported ("in-view found").
 
 #include "engine/ar/vision/VisionPipeline.h"
 #include "engine/core/Random.h"
@@ -281,8 +283,13 @@ void printTable() {
     std::printf("\n");
 }
 
-std::vector<TargetModel> manyTargets(int count) {
-    std::vector<TargetModel> models = demo().models;
+// The demo's targets and more, described once for every run of a benchmark.
+const std::vector<TargetModel>& manyTargets(int count) {
+    static std::map<int, std::vector<TargetModel>> made;
+    std::vector<TargetModel>& models = made[count];
+    if (!models.empty())
+        return models;
+    models = demo().models;
     for (int i = int(models.size()); i < count; ++i) {
         auto pic = test::makeTargetPicture(uint32_t(7000 + i), 480, 480);
         models.push_back(describeTarget("extra" + std::to_string(i), pic.view()));
@@ -290,16 +297,38 @@ std::vector<TargetModel> manyTargets(int count) {
     return models;
 }
 
+// The share of the walk's in-view frames where the shown print is reported, over one
+// whole walk.
+double inViewFound(const Walk& w, const std::vector<TargetModel>& models) {
+    VisionPipeline pipeline;
+    pipeline.setTargets(models);
+    size_t inView = 0, found = 0;
+    for (size_t i = 0; i < w.frames.size(); ++i) {
+        pipeline.process(w.frames[i].image.view(), double(i) / 30);
+        if (w.inView[i]) {
+            ++inView;
+            found += isFound(pipeline.states()[size_t(w.frames[i].targets[0])].status);
+        }
+    }
+    return inView ? double(found) / double(inView) : 0;
+}
+
 void walkBenchmark(benchmark::State& state, int width, int height, int targets) {
     const Walk& w = walk(width, height);
+    const auto& models = manyTargets(targets);
     VisionPipeline pipeline;
-    pipeline.setTargets(manyTargets(targets));
+    pipeline.setTargets(models);
     size_t i = 0;
     for (auto _ : state) {
         pipeline.process(w.frames[i % w.frames.size()].image.view(), double(i) / 30);
         ++i;
     }
     state.counters["fps"] = benchmark::Counter(double(i), benchmark::Counter::kIsRate);
+    static std::map<std::pair<int, int>, double> found;
+    auto key = std::make_pair(width, targets);
+    if (!found.count(key))
+        found[key] = inViewFound(w, models);
+    state.counters["in-view found"] = found[key];
 }
 
 void BM_Walk720p20(benchmark::State& state) {

@@ -49,18 +49,29 @@ void DescriptorIndex::build(const uint8_t* descriptors, size_t rows) {
     chooseBits(rows);
     size_t buckets = size_t(1) << keyBits_;
     start_.assign(size_t(tables_), std::vector<uint32_t>(buckets + 1, 0));
-    members_.assign(size_t(tables_), std::vector<uint32_t>(rows));
-    std::vector<uint32_t> keys(rows);
+    members_.assign(size_t(tables_), {});
+    // Descriptors are not spread evenly: many points of many pictures look alike (an
+    // edge, a corner of a letter), and their buckets hold thousands of rows. A key that
+    // many rows share says little about which target a point is of, and walking those
+    // buckets was most of a query's time at 500 targets: a bucket of more than
+    // kCrowded times the mean is left out of its table (the other tables still reach
+    // its rows).
+    std::vector<uint32_t> keys(rows), count(buckets);
+    size_t cap = std::max<size_t>(kMinCrowded, kCrowded * rows / buckets);
     for (int t = 0; t < tables_; ++t) {
         auto& start = start_[size_t(t)];
+        std::fill(count.begin(), count.end(), 0);
         for (size_t r = 0; r < rows; ++r) {
             keys[r] = key(t, &data_[r * 4]);
-            ++start[keys[r] + 1];
+            ++count[keys[r]];
         }
-        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (size_t b = 0; b < buckets; ++b)
+            start[b + 1] = start[b] + (count[b] > cap ? 0 : count[b]);
+        members_[size_t(t)].resize(start[buckets]);
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
         for (size_t r = 0; r < rows; ++r)
-            members_[size_t(t)][fill[keys[r]]++] = uint32_t(r);
+            if (count[keys[r]] <= cap)
+                members_[size_t(t)][fill[keys[r]]++] = uint32_t(r);
     }
 }
 

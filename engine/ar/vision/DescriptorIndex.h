@@ -47,6 +47,9 @@ public:
     // Whether this machine's instruction is used.
     static bool usesPopcountInstruction();
 
+    // A bucket of more rows than this many times the mean (and than kMinCrowded) is
+    // left out of its table.
+    static constexpr size_t kCrowded = 8, kMinCrowded = 32;
     // One query's walk, for the counting code.
     static constexpr int kMaxTables = 32;
     struct Scan {

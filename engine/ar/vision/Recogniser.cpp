@@ -100,6 +100,19 @@ bool Recogniser::Impl::verify(int target, const std::vector<Point>& from,
     return true;
 }
 
+namespace {
+
+// Of a 4 x 4 grid over the target's working image, the cells that hold a point.
+int spreadCells(const std::vector<Point>& points, const TargetModel& model) {
+    bool cell[16] = {};
+    for (const Point& p : points)
+        cell[std::clamp(int(p[0] * 4 / float(model.width)), 0, 3) +
+             4 * std::clamp(int(p[1] * 4 / float(model.height)), 0, 3)] = true;
+    return int(std::count(cell, cell + 16, true));
+}
+
+} // namespace
+
 // The region of a few clustered matches seen again: the frame warped through their
 // rough homography into the target's own shape at about the size the print has in the
 // frame, its features matched to the target's points near where the rough homography
@@ -163,7 +176,8 @@ bool Recogniser::Impl::secondLook(int target, const std::vector<Point>& from,
             framePoints.push_back({float(f[0] / f[2]), float(f[1] / f[2])});
         }
         if (verify(target, modelPoints, framePoints, grey, d) &&
-            d.modelPoints.size() >= size_t(settings.secondLookInliers))
+            d.modelPoints.size() >= size_t(settings.secondLookInliers) &&
+            spreadCells(d.modelPoints, model) >= settings.secondLookCells)
             return true;
         // Not enough yet: once more through the homography of what fits now.
         if (pass == 0 &&

@@ -39,12 +39,16 @@ struct RecogniserSettings {
     // homography of those matches, as the print would face the camera at its own size,
     // and matched again there point by point.
     // The pairs found there are many when it is the target (a hundred or more on a
-    // print of 150 px) and it must fit twice as many as a first look, so that a
-    // cluster of chance matches never makes a target.
+    // print of 150 px) and it must fit twice as many as a first look, spread over at
+    // least `secondLookCells` of a 4 x 4 grid over the target: a cluster of chance
+    // matches, or another picture that shares one part of it (a label in the same
+    // letters), never makes a target, while a print 40 % covered still shows 6 cells
+    // or more.
     int clusterMatches = 5;    // matches that earn a target a second look
     int secondLooks = 3;       // targets a frame, those with most matches first
     double guideRadius = 10.0; // pixels of the region seen again: how far a match may be
     int secondLookInliers = 30;
+    int secondLookCells = 5;
 };
 
 class Recogniser {

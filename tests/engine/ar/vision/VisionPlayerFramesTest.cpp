@@ -39,6 +39,7 @@ TEST(VisionPlayerFrames, EachConditionReachesItsRateWithNoFalseTarget) {
         models.push_back(describeTarget(
             names[i], {prints[i].cols, prints[i].rows, 3, prints[i].step[0], prints[i].data}));
     test::PlayerFrames frames(prints, test::decoyPictures(6));
+    // clang-format off
     const Case cases[] = {
         {"640x480", 640, 480, 80, 400, 0, 40, {}, 0, 1, 12},
         {"1280x720", 1280, 720, 80, 400, 0, 40, {}, 0, 1, 11},
@@ -46,10 +47,10 @@ TEST(VisionPlayerFrames, EachConditionReachesItsRateWithNoFalseTarget) {
         {"leaning 50-60", 640, 480, 120, 300, 50, 60, {}, 0, 1, 10},
         {"smeared 10 px", 640, 480, 100, 300, 0, 40, {.motionBlur = 10}, 0, 1, 10},
         {"40% covered", 640, 480, 120, 300, 0, 40, {}, 0.4, 1, 9},
-        {"dim, JPEG, decoys", 640, 480, 100, 300, 0, 40, {.dim = true, .jpeg = 40, .decoys = 3},
-         0, 1, 10},
+        {"dim, JPEG, decoys", 640, 480, 100, 300, 0, 40, {.dim = true, .jpeg = 40, .decoys = 3}, 0, 1, 10},
         {"no print, decoys", 1280, 720, 0, 0, 0, 0, {.decoys = 4}, 0, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int found = 0, falseTargets = 0;

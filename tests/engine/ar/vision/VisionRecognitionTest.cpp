@@ -211,6 +211,17 @@ TEST(VisionDescriptorIndex, NearestRowsAndTheNearestOfAnotherGroup) {
     DescriptorIndex empty;
     empty.build(nullptr, 0);
     EXPECT_EQ(empty.nearest(query.data()).best, -1);
+
+    // A point that thousands of rows share (a crowded bucket in every table) matches
+    // nothing, and the other rows are still found.
+    std::vector<uint8_t> crowded = rows;
+    crowded.resize(size_t(5200) * 32);
+    for (size_t r = 200; r < 5200; ++r)
+        std::memcpy(&crowded[r * 32], &rows[0], 32);
+    DescriptorIndex many;
+    many.build(crowded.data(), 5200);
+    EXPECT_EQ(many.nearest(rows.data()).best, -1);
+    EXPECT_EQ(many.nearest(query.data()).best, 7);
 }
 
 } // namespace
