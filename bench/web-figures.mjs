@@ -10,26 +10,34 @@ import { gzipSync } from 'node:zlib';
 import { launch } from '../tests/web/browser.mjs';
 import { demo, native, serve, site, wasmCli } from '../tests/web/common.mjs';
 
-const runs = Number(process.env.RUNS || 5);
+const runs = Number(process.env.RUNS || 7);
 const script = join(demo, 'scripts/playthrough.json');
+// Wall-clock milliseconds of each run, after one run that brings the files into the
+// cache: the fastest and the median (on a busy machine the fastest is the steadier).
 function timeRuns(cmd, args) {
-  // One run first: the files reach the cache, node compiles the wasm once.
   spawnSync(cmd, args);
-  const t0 = process.hrtime.bigint();
+  const ms = [];
   for (let i = 0; i < runs; ++i) {
+    const t0 = process.hrtime.bigint();
     const r = spawnSync(cmd, args);
     if (r.status !== 0) throw new Error(`${cmd} failed: ${r.stderr}`);
+    ms.push(Number(process.hrtime.bigint() - t0) / 1e6);
   }
-  return Number(process.hrtime.bigint() - t0) / 1e6 / runs;
+  ms.sort((a, b) => a - b);
+  return { min: ms[0], median: ms[ms.length >> 1] };
 }
 const runArgs = ['run', demo, '--script', script, '--network', 'offline'];
 const nativeMs = timeRuns(native, runArgs);
 const wasmMs = timeRuns(process.execPath, ['--no-experimental-fetch', wasmCli, ...runArgs]);
-// node's own start with nothing to run, taken off the wasm figure.
+// node's start and the program's instantiation with nothing to run, taken off the
+// wasm figure.
 const startMs = timeRuns(process.execPath, ['--no-experimental-fetch', wasmCli, '--version']);
-console.log(`play-through, whole run: native ${nativeMs.toFixed(0)} ms, wasm under node ` +
-  `${wasmMs.toFixed(0)} ms (start ${startMs.toFixed(0)} ms); ratio ${(wasmMs / nativeMs).toFixed(2)}, ` +
-  `node's start aside ${((wasmMs - startMs) / nativeMs).toFixed(2)}`);
+for (const k of ['min', 'median']) {
+  console.log(`play-through (${k} of ${runs}): native ${nativeMs[k].toFixed(0)} ms, wasm under ` +
+    `node ${wasmMs[k].toFixed(0)} ms (start ${startMs[k].toFixed(0)} ms); ratio ` +
+    `${(wasmMs[k] / nativeMs[k]).toFixed(2)}, start aside ` +
+    `${((wasmMs[k] - startMs[k]) / nativeMs[k]).toFixed(2)}`);
+}
 
 let raw = 0;
 let packed = 0;

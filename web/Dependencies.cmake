@@ -41,7 +41,7 @@ web_library(PkgConfig::JPEG FILES libjpeg.a INCLUDES .)
 # The code drawing with cairo is left out of the browser build.
 web_library(PkgConfig::CAIRO)
 web_library(Threads::Threads)
-web_library(rq_web_sdl2 FILES libSDL2_ttf.a libSDL2_image.a libSDL2.a
+web_library(rq_web_sdl2 FILES libSDL2_ttf.a libSDL2_image.a libSDL2.a libharfbuzz.a
   INCLUDES SDL2 LINK "PkgConfig::FREETYPE;PkgConfig::PNG;PkgConfig::JPEG")
 
 # OpenCV's modules, in link order (each needs those after it).

@@ -117,8 +117,7 @@ int write(const std::string& path) {
 #endif
 
 double msSince(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-        .count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 std::string summary(std::vector<double> ms) {
@@ -128,8 +127,7 @@ std::string summary(std::vector<double> ms) {
         sum += m;
     char line[160];
     std::snprintf(line, sizeof line, "mean %.2f ms, median %.2f, 95th %.2f, max %.2f",
-                  sum / double(ms.size()), ms[ms.size() / 2], ms[ms.size() * 95 / 100],
-                  ms.back());
+                  sum / double(ms.size()), ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back());
     return line;
 }
 

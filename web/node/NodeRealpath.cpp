@@ -1,8 +1,9 @@
 // realpath() for the programs that run under node with the machine's own files
-// (NODERAWFS): one call to node's fs.realpathSync. The C library's own realpath reads
-// every component of the path as a link, and under node each of those reads is a
-// JavaScript call that fails with an exception for all but links: a pack's load made
-// some 2,000 of them, a good part of a play-through's time.
+// (NODERAWFS): one call to node's fs.realpathSync.native, the machine's own realpath.
+// The C library's realpath inside the program reads every component of the path as a
+// link, and under node each of those reads is a JavaScript call that fails with an
+// exception for all but links: a pack's load made some 2,000 of them, a good part of a
+// play-through's time.
 
 #include <emscripten.h>
 
@@ -16,7 +17,7 @@
 EM_JS(int, rq_node_realpath, (const char* path, char* out, int size), {
     var p;
     try {
-        p = require('fs').realpathSync(UTF8ToString(path));
+        p = require('fs').realpathSync.native(UTF8ToString(path));
     } catch (e) {
         var codes = ['ENOENT', 'ENOTDIR', 'ELOOP', 'EACCES', 'ENAMETOOLONG'];
         var i = codes.indexOf(e.code);
