@@ -19,17 +19,21 @@ namespace engine::ar {
 
 namespace {
 
-// `p` lies inside `folder` once both are resolved (symbolic links and "..").
-bool inside(const fs::path& folder, const fs::path& p) {
+// `p` resolved (symbolic links and ".."), when it lies inside the folder `base` (resolved
+// already); empty otherwise.
+fs::path resolvedInside(const fs::path& base, const fs::path& p) {
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(p, ec);
+    if (ec || base.empty())
+        return {};
+    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+    return b == base.end() && f != full.end() ? full : fs::path();
+}
+
+fs::path resolved(const fs::path& folder) {
     std::error_code ec;
     fs::path base = fs::weakly_canonical(folder, ec);
-    if (ec)
-        return false;
-    fs::path full = fs::weakly_canonical(p, ec);
-    if (ec)
-        return false;
-    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
-    return b == base.end() && f != full.end();
+    return ec ? fs::path() : base;
 }
 
 struct ImageInfo {
@@ -86,7 +90,7 @@ bool DataSet::load(const std::string& path, StorageType storage) {
         const std::string& root = runtime_.world().device().streamingAssetsPath();
         if (root.empty())
             return fail("no streaming-assets folder is set");
-        if (where.is_absolute() || !inside(root, fs::path(root) / where))
+        if (where.is_absolute() || resolvedInside(resolved(root), fs::path(root) / where).empty())
             return fail(cat("'", path, "' leaves the streaming-assets folder"));
         where = fs::path(root) / where;
     }
@@ -124,6 +128,7 @@ bool DataSet::load(const std::string& path, StorageType storage) {
         return fail(cat(m, ": /targets: the dataset holds no image target"));
 
     const fs::path folder = manifest.parent_path();
+    const fs::path base = resolved(folder);
     std::vector<std::unique_ptr<Trackable>> read;
     std::set<std::string> names;
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -148,7 +153,8 @@ bool DataSet::load(const std::string& path, StorageType storage) {
             return fail(cat(at, "/image: expected the image file, relative to the manifest"));
         std::string image = t["image"].get<std::string>();
         fs::path file = folder / image;
-        if (fs::path(image).is_absolute() || !inside(folder, file))
+        const fs::path full = fs::path(image).is_absolute() ? fs::path() : resolvedInside(base, file);
+        if (full.empty())
             return fail(cat(at, "/image: '", image, "' leaves the dataset folder"));
         if (!fs::is_regular_file(file, ec))
             return fail(cat(at, "/image: '", image, "' not found"));
@@ -157,7 +163,7 @@ bool DataSet::load(const std::string& path, StorageType storage) {
             return fail(cat(at, "/image: '", image, "' is not a PNG or JPEG image"));
         auto tr = std::make_unique<Trackable>();
         tr->name = std::move(name);
-        tr->image = fs::weakly_canonical(file, ec).string();
+        tr->image = full.string();
         tr->width = static_cast<float>(t["width"].get<double>());
         tr->pixelWidth = info.width;
         tr->pixelHeight = info.height;
