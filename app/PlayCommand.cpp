@@ -9,7 +9,7 @@
 namespace player {
 namespace {
 
-int play(const engine::content::CommandArgs& args) {
+int play(const frontend::CommandArgs& args) {
     if (args.positional.size() != 1) {
         *args.err << "roomquest play: give one pack's folder (roomquest play --help)\n";
         return 2;
@@ -28,15 +28,15 @@ std::string checkShots(const std::string& list) {
         const std::string whole = item.file.empty() ? item.at : item.at + "=" + item.file;
         if (item.file.empty())
             return "'" + whole + "' is not T=FILE (a time in seconds, then the picture's file)";
-        if (std::string why = engine::content::checkNumber(item.at, 0, 86400); !why.empty())
+        if (std::string why = frontend::checkNumber(item.at, 0, 86400); !why.empty())
             return "'" + whole + "': " + why;
     }
     return {};
 }
 
 [[maybe_unused]] const bool registered = [] {
-    using engine::content::checkNumber;
-    engine::content::registerCommand(
+    using frontend::checkNumber;
+    frontend::registerCommand(
         {"play", "play PACK [options]",
          "Opens the pack in a resizable window, portrait like the phone. Fingers on a touch\n"
          "screen and the mouse are the fingers (Ctrl + click holds one more), the keyboard\n"
@@ -49,13 +49,13 @@ std::string checkShots(const std::string& list) {
          "and the play ends with status 1 when it logged error lines, as run does.\n"
          "Without a display it ends with status 2 (run it under xvfb-run).",
          play});
-    engine::content::registerOption(
+    frontend::registerOption(
         {.name = "--scale",
          .value = "S",
          .help = "the window's size against the phone's screen (0.4)",
          .commands = {"play"},
          .check = [](const std::string& v) { return checkNumber(v, 0.1, 4); }});
-    engine::content::registerOption(
+    frontend::registerOption(
         {.name = "--screenshot",
          .value = "FILE",
          .help = "with --seconds: saves the window as a PNG picture when the time is up",
@@ -63,7 +63,7 @@ std::string checkShots(const std::string& list) {
          .check = [](const std::string& v) {
              return v.empty() ? std::string("give a file") : std::string();
          }});
-    engine::content::registerOption(
+    frontend::registerOption(
         {.name = "--screenshots",
          .value = "T=FILE,...",
          .help = "saves the window as a PNG picture when the run's clock reaches each time T\n"

@@ -20,6 +20,6 @@ struct ShotItem {
 std::vector<ShotItem> shotItems(const std::string& list);
 
 // Opens the window and plays; the arguments are checked.
-int runPlayer(const engine::content::CommandArgs& args);
+int runPlayer(const frontend::CommandArgs& args);
 
 } // namespace player

@@ -15,7 +15,7 @@
 
 namespace player {
 
-int runPlayer(const engine::content::CommandArgs& args) {
+int runPlayer(const frontend::CommandArgs& args) {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     const std::filesystem::path program =
@@ -25,7 +25,7 @@ int runPlayer(const engine::content::CommandArgs& args) {
         words.push_back(p);
     for (auto& [name, value] : args.options) {
         bool takesValue = false;
-        for (auto& o : engine::content::options())
+        for (auto& o : frontend::options())
             if (o.name == name)
                 takesValue = !o.value.empty();
         words.push_back(takesValue ? name + "=" + value : name);

@@ -3,5 +3,5 @@
 #include "frontend/CommandLine.h"
 
 int main(int argc, char** argv) {
-    return engine::content::runCommandLine(argc, argv);
+    return frontend::runCommandLine(argc, argv);
 }

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <sstream>
 
-namespace engine::content {
+namespace frontend {
 
 namespace {
 
@@ -304,4 +304,4 @@ int runCommandLine(int argc, char** argv) {
     return runCommandLine(args, std::cout, std::cerr);
 }
 
-} // namespace engine::content
+} // namespace frontend

@@ -4,11 +4,11 @@
 // main() only calls runCommandLine(); `roomquest --help` is generated from the tables.
 //
 //   // in some module's .cpp
-//   [[maybe_unused]] static const bool added = engine::content::registerOption({
+//   [[maybe_unused]] static const bool added = frontend::registerOption({
 //       .name = "--network", .value = "auto|offline|online", .help = "...",
 //       .commands = {"run", "play"},
 //       .check = [](const std::string& v) { return v == "auto" || ... ? "" : "expected ..."; },
-//       .afterLoad = [](engine::content::Session& s, const std::string& v) { ... }});
+//       .afterLoad = [](frontend::Session& s, const std::string& v) { ... }});
 
 #include "frontend/Session.h"
 
@@ -24,7 +24,7 @@ namespace engine {
 class World;
 } // namespace engine
 
-namespace engine::content {
+namespace frontend {
 
 // A parsed command line.
 struct CommandArgs {
@@ -62,8 +62,6 @@ struct OptionEntry {
     // A one-letter form, "-o" for "--output" (empty: none).
     std::string shortName = {};
 };
-
-struct LoadError;
 
 // What a further look at a pack finds: errors fail `roomquest check`, warnings (what
 // loads but is most likely a mistake) are listed apart. Each is placed relative to the
@@ -119,4 +117,4 @@ std::string helpText(const std::string& command = {});
 std::string checkNumber(const std::string& v, double min, double max);
 std::string checkInteger(const std::string& v, long long min, long long max);
 
-} // namespace engine::content
+} // namespace frontend

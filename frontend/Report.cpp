@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-namespace engine::content {
+namespace frontend {
 
 namespace {
 
@@ -44,4 +44,4 @@ void printErrors(std::ostream& err, const std::string& pack,
         << (warnings.empty() ? "" : ", " + counted(warnings.size(), "warning", "warnings")) << '\n';
 }
 
-} // namespace engine::content
+} // namespace frontend

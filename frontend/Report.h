@@ -3,12 +3,13 @@
 // to the pack's folder, then a count.
 
 #include "engine/content/Pack.h"
+#include "frontend/Namespace.h"
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-namespace engine::content {
+namespace frontend {
 
 // "3 errors", "1 warning".
 std::string counted(size_t n, const char* one, const char* many);
@@ -21,4 +22,4 @@ void printErrors(std::ostream& err, const std::string& pack,
                  const std::vector<LoadError>& scriptErrors,
                  const std::vector<LoadError>& warnings = {});
 
-} // namespace engine::content
+} // namespace frontend

@@ -16,7 +16,7 @@
 #include <ostream>
 #include <regex>
 
-namespace engine::content {
+namespace frontend {
 
 namespace {
 
@@ -317,4 +317,4 @@ int types(const CommandArgs& args) {
 
 } // namespace
 
-} // namespace engine::content
+} // namespace frontend

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace engine::content {
+namespace frontend {
 
 namespace {
 
@@ -735,4 +735,4 @@ void Script::runDue(Ticks time, Session& session) {
     }
 }
 
-} // namespace engine::content
+} // namespace frontend

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::content {
+namespace frontend {
 
 // The members of one step, read by a step kind. Each reader reports a missing or
 // wrong member with the file and JSON pointer and returns false; members nobody read
@@ -108,4 +108,4 @@ private:
     size_t next_ = 0;
 };
 
-} // namespace engine::content
+} // namespace frontend

@@ -11,7 +11,7 @@
 
 #include <ostream>
 
-namespace engine::content {
+namespace frontend {
 
 namespace {
 
@@ -179,4 +179,4 @@ void logSceneLoads(World& world) {
     });
 }
 
-} // namespace engine::content
+} // namespace frontend

@@ -14,6 +14,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "frontend/Namespace.h"
 
 #include <functional>
 #include <iosfwd>
@@ -28,11 +29,9 @@ class LogSink;
 class ErrorCountSink;
 } // namespace engine
 
-namespace engine::content {
+namespace frontend {
 
 struct CommandArgs;
-struct LoadError;
-class Pack;
 class Script;
 
 class Session {
@@ -119,4 +118,4 @@ private:
 // A log line each time a scene has loaded ("roomquest: scene 'Map' (1) loaded").
 void logSceneLoads(World& world);
 
-} // namespace engine::content
+} // namespace frontend

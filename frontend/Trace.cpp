@@ -13,7 +13,7 @@
 #include <memory>
 #include <ostream>
 
-namespace engine::content {
+namespace frontend {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::string checkTraceFile(const std::string& v) {
 
 } // namespace
 
-} // namespace engine::content
+} // namespace frontend

@@ -153,7 +153,8 @@ bool DataSet::load(const std::string& path, StorageType storage) {
             return fail(cat(at, "/image: expected the image file, relative to the manifest"));
         std::string image = t["image"].get<std::string>();
         fs::path file = folder / image;
-        const fs::path full = fs::path(image).is_absolute() ? fs::path() : resolvedInside(base, file);
+        const fs::path full =
+            fs::path(image).is_absolute() ? fs::path() : resolvedInside(base, file);
         if (full.empty())
             return fail(cat(at, "/image: '", image, "' leaves the dataset folder"));
         if (!fs::is_regular_file(file, ec))

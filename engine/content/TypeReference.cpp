@@ -245,4 +245,3 @@ std::string typeReference(std::string_view name) {
 }
 
 } // namespace engine::content
-

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::content {
+namespace frontend {
 struct CommandArgs;
 }
 
@@ -39,7 +39,7 @@ struct VisionModule {
     // The camera source --camera adds (vision/CameraTrackingSource.h).
     std::unique_ptr<TrackingSource> (*cameraSource)(const vision::CameraFeed& feed) = nullptr;
     // `roomquest targets` (frontend/ar/TargetsCommand.cpp).
-    int (*targets)(const content::CommandArgs& args) = nullptr;
+    int (*targets)(const frontend::CommandArgs& args) = nullptr;
     // The measured rating of a set of targets (TargetRating.h).
     std::vector<TargetRating> (*rateTargets)(const std::vector<RatedImage>& images,
                                              const RatingLimits& limits) = nullptr;

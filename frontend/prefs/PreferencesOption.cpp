@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-namespace engine {
+namespace frontend {
 namespace {
 
 // A fresh file for each run, in a folder of this process's removed when the program
@@ -37,7 +37,7 @@ std::filesystem::path freshFile() {
     return folder / ("preferences-" + std::to_string(++runs) + ".json");
 }
 
-[[maybe_unused]] const bool registered = content::registerOption(
+[[maybe_unused]] const bool registered = registerOption(
     {.name = "--prefs",
      .value = "FILE",
      .help = "the preference file (saved parameters); \"auto\": a fresh one for run and\ncheck, "
@@ -51,7 +51,7 @@ std::filesystem::path freshFile() {
              return v.empty() ? std::string("give a file") : std::string();
          },
      .beforeLoad =
-         [](content::Session& s, const std::string& v) {
+         [](Session& s, const std::string& v) {
              auto& service = s.world.system<PreferenceService>();
              if (v != "auto")
                  service.setFile(v);
@@ -62,4 +62,4 @@ std::filesystem::path freshFile() {
          }});
 
 } // namespace
-} // namespace engine
+} // namespace frontend
