@@ -4,9 +4,14 @@
 #include "engine/content/Registry.h"
 #include "engine/core/RegularFile.h"
 #include "engine/device/Device.h"
+#include "engine/input/Camera.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/tiles/Grid.h"
+#include "engine/tiles/Tilemap.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,38 +265,226 @@ ScriptedDevice* deviceOf(Session& s) {
     return s.device;
 }
 
+// Where a pointer or finger step acts: a screen point ("position": [x, y]), the centre
+// of a scene object on the screen ("object": "path": a UI element's rectangle through
+// its canvas, anything else its position through the main camera), or the centre of a
+// cell of a tile grid ("cell": [x, y], "grid": "path" of an object with a Tilemap or a
+// Grid, or with a Tilemap below it). Objects are looked up when the step runs, so that
+// a step may name an object of a scene loaded later.
+struct ScreenPlace {
+    std::optional<Vec2> position;
+    std::string object;
+    std::optional<Vec3Int> cell;
+
+    // The screen point now; nullopt after an error line naming the step.
+    std::optional<Vec2> resolve(Session& s, const std::string& step) const {
+        if (position)
+            return position;
+        SceneObject* o = s.world.find(object);
+        auto fail = [&](const std::string& problem) -> std::optional<Vec2> {
+            s.world.log().error("script: " + step + ": " + problem);
+            return std::nullopt;
+        };
+        if (!o)
+            return fail("no active scene object at path '" + object +
+                        "' (paths start at a root object: \"Canvas/Play\")");
+        auto throughCamera = [&](Vec3 world) -> std::optional<Vec2> {
+            Camera* camera = Camera::main(s.world);
+            if (!camera)
+                return fail("no main camera to see '" + object + "' through");
+            return camera->worldToScreenPoint(world).xy();
+        };
+        if (cell) {
+            if (auto* map = o->getComponent<Tilemap>())
+                return throughCamera(map->getCellCenterWorld(*cell));
+            if (auto* grid = o->getComponent<Grid>())
+                return throughCamera(grid->getCellCenterWorld(*cell));
+            if (auto* map = o->getComponentInChildren<Tilemap>())
+                return throughCamera(map->getCellCenterWorld(*cell));
+            return fail("'" + object + "' has no Tilemap or Grid to find a cell on");
+        }
+        if (auto* rect = o->getComponent<RectTransform>()) {
+            auto corners = rect->worldCorners();
+            Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+            // A screen-space canvas's world units are screen pixels.
+            Canvas* canvas = o->getComponentInParent<Canvas>(true);
+            if (!canvas || canvas->rootCanvas()->isScreenSpace())
+                return Vec2{centre.x, centre.y};
+            return throughCamera(centre);
+        }
+        return throughCamera(o->transform().position());
+    }
+};
+
+// Reads a place from the step's members: "position", "object", or "cell" with "grid".
+bool readPlace(StepReader& r, ScreenPlace& out) {
+    const Node& step = r.node();
+    const bool hasPosition = static_cast<bool>(step.member("position"));
+    const bool hasObject = static_cast<bool>(step.member("object"));
+    const bool hasCell = static_cast<bool>(step.member("cell"));
+    const bool hasGrid = static_cast<bool>(step.member("grid"));
+    if (hasPosition + hasObject + (hasCell || hasGrid) != 1) {
+        for (const char* name : {"position", "object", "cell", "grid"})
+            r.member(name, false); // told here, not again as unknown
+        r.error(step, "this step needs one place: \"position\": [x, y], \"object\": \"path\" "
+                      "or \"cell\": [x, y] with \"grid\": \"path\"");
+        return false;
+    }
+    if (hasPosition) {
+        Vec2 p;
+        if (!r.point("position", p))
+            return false;
+        out.position = p;
+        return true;
+    }
+    if (hasObject)
+        return r.text("object", out.object);
+    bool ok = r.text("grid", out.object);
+    auto c = r.member("cell", true);
+    if (!c)
+        return false;
+    auto whole = [](const Node& n) { return n.integralIn(-100000, 100000); };
+    if (!c->isArray() || c->size() != 2 || !whole(*c->at(0)) || !whole(*c->at(1))) {
+        r.error(*c, "expected a cell [x, y] of whole numbers");
+        return false;
+    }
+    out.cell = Vec3Int{static_cast<int>(*whole(*c->at(0))), static_cast<int>(*whole(*c->at(1))), 0};
+    r.note("cell", "[" + std::to_string(out.cell->x) + ", " + std::to_string(out.cell->y) + "]");
+    return ok;
+}
+
+// One end of a drag: [x, y], {"object": "path"} or {"cell": [x, y], "grid": "path"}.
+bool readEnd(StepReader& r, const std::string& name, ScreenPlace& out) {
+    auto m = r.member(name, true);
+    if (!m)
+        return false;
+    if (m->isArray()) {
+        Vec2 p;
+        if (!r.point(name, p))
+            return false;
+        out.position = p;
+        return true;
+    }
+    if (!m->isObject()) {
+        r.error(*m, "expected a screen point [x, y] or a place {\"object\": \"path\"} or "
+                    "{\"cell\": [x, y], \"grid\": \"path\"}");
+        return false;
+    }
+    StepReader inner(*m, r.file(), r.errors());
+    bool ok = readPlace(inner, out);
+    inner.finish();
+    if (!ok || inner.failed()) {
+        r.markFailed(); // the inner reader has told what is wrong
+        return false;
+    }
+    r.note(name, "{" + inner.description() + "}");
+    return true;
+}
+
 StepAction pointerStep(StepReader& r, int which) {
-    Vec2 p;
+    ScreenPlace place;
     int button = 0;
-    bool ok = r.point("position", p);
+    bool ok = readPlace(r, place);
     if (which != 1 && r.integer("button", button, false) && (button < 0 || button > 2))
         r.error(r.node(), "button is 0 (primary), 1 or 2");
     if (!ok || r.failed())
         return nullptr;
-    return [p, button, which](Session& s) {
-        if (which == 0)
-            s.world.input().pointerDown(p, button);
-        else if (which == 1)
-            s.world.input().pointerMove(p);
-        else
-            s.world.input().pointerUp(p, button);
+    return [place, button, which](Session& s) {
+        static const char* names[] = {"pointerDown", "pointerMove", "pointerUp", "click"};
+        auto p = place.resolve(s, names[which]);
+        if (!p)
+            return;
+        Input& in = s.world.input();
+        if (which == 0 || which == 3)
+            in.pointerDown(*p, button);
+        if (which == 1)
+            in.pointerMove(*p);
+        if (which == 2)
+            in.pointerUp(*p, button);
+        if (which == 3)
+            s.nextFrame.push_back(
+                [&w = s.world, p = *p, button] { w.input().pointerUp(p, button); });
     };
 }
 
 StepAction touchStep(StepReader& r, int which) {
-    Vec2 p;
+    ScreenPlace place;
     int finger = 0;
     r.integer("finger", finger, false);
-    bool ok = r.point("position", p);
+    bool ok = readPlace(r, place);
     if (!ok || r.failed())
         return nullptr;
-    return [p, finger, which](Session& s) {
-        if (which == 0)
-            s.world.input().touchDown(finger, p);
-        else if (which == 1)
-            s.world.input().touchMove(finger, p);
-        else
-            s.world.input().touchUp(finger, p);
+    return [place, finger, which](Session& s) {
+        static const char* names[] = {"touchDown", "touchMove", "touchUp", "tap"};
+        auto p = place.resolve(s, names[which]);
+        if (!p)
+            return;
+        Input& in = s.world.input();
+        if (which == 0 || which == 3)
+            in.touchDown(finger, *p);
+        if (which == 1)
+            in.touchMove(finger, *p);
+        if (which == 2 || which == 3)
+            in.touchUp(finger, *p);
+    };
+}
+
+// One frame of a drag: the move `k` of `frames` (linear from a to b), or past the last
+// one the release at b; each queues the next for the frame after.
+struct DragMotion {
+    Vec2 a, b;
+    int frames = 10;
+    int finger = -1; // the mouse's primary button when negative
+
+    void act(Input& in, Vec2 p, int how) const {
+        if (finger < 0) {
+            if (how == 0)
+                in.pointerDown(p, 0);
+            else if (how == 1)
+                in.pointerMove(p);
+            else
+                in.pointerUp(p, 0);
+        } else {
+            if (how == 0)
+                in.touchDown(finger, p);
+            else if (how == 1)
+                in.touchMove(finger, p);
+            else
+                in.touchUp(finger, p);
+        }
+    }
+    void frame(Session& s, int k) const {
+        if (k > frames) {
+            act(s.world.input(), b, 2);
+            return;
+        }
+        const float t = static_cast<float>(k) / static_cast<float>(frames);
+        act(s.world.input(), a + (b - a) * t, 1);
+        s.nextFrame.push_back([&s, self = *this, k] { self.frame(s, k + 1); });
+    }
+};
+
+// A press at one place, moves over `frames` frames to the other, and the release there
+// on the frame after: the pointer's (mouse), or a finger's when "finger" is given.
+StepAction dragStep(StepReader& r) {
+    ScreenPlace from, to;
+    int frames = 10, finger = -1;
+    bool ok = readEnd(r, "from", from);
+    ok = readEnd(r, "to", to) && ok;
+    if (r.integer("frames", frames, false) && (frames < 1 || frames > 10000))
+        r.error(*r.node().member("frames"), "expected 1 to 10000 frames");
+    if (r.integer("finger", finger, false) && finger < 0)
+        r.error(*r.node().member("finger"), "a finger is 0 or more");
+    if (!ok || r.failed())
+        return nullptr;
+    return [from, to, frames, finger](Session& s) {
+        auto a = from.resolve(s, "drag");
+        auto b = to.resolve(s, "drag");
+        if (!a || !b)
+            return;
+        DragMotion motion{*a, *b, frames, finger};
+        motion.act(s.world.input(), *a, 0);
+        s.nextFrame.push_back([&s, motion] { motion.frame(s, 1); });
     };
 }
 
@@ -480,51 +673,41 @@ StepAction callStep(StepReader& r) {
     };
 }
 
+// The members that say where a pointer or finger step acts.
+const std::string kPlace = "position [x, y] | object | cell [x, y] + grid";
+
 [[maybe_unused]] const bool builtInSteps = [] {
-    registerStepKind({"pointerDown", "position [x, y], button (0)",
-                      "presses a pointer button at a screen point",
+    registerStepKind({"pointerDown", kPlace + ", button (0)",
+                      "presses a pointer button at a screen point, or at the centre of a scene\n"
+                      "      object on the screen (\"object\": \"Canvas/Play\": a UI element "
+                      "through its\n      canvas, anything else through the main camera), or "
+                      "of a cell of a tile\n      grid (\"cell\": [3, 4], \"grid\": "
+                      "\"Board/Grid\"); so do the other pointer and\n      finger steps",
                       [](StepReader& r) { return pointerStep(r, 0); }});
-    registerStepKind({"pointerMove", "position [x, y]", "moves the pointer",
+    registerStepKind({"pointerMove", kPlace, "moves the pointer",
                       [](StepReader& r) { return pointerStep(r, 1); }});
-    registerStepKind({"pointerUp", "position [x, y], button (0)",
+    registerStepKind({"pointerUp", kPlace + ", button (0)",
                       "releases a pointer button at a screen point",
                       [](StepReader& r) { return pointerStep(r, 2); }});
-    registerStepKind({"click", "position [x, y], button (0)",
+    registerStepKind({"click", kPlace + ", button (0)",
                       "pointerDown now and pointerUp at the same point on the next frame",
-                      [](StepReader& r) {
-                          StepAction down = pointerStep(r, 0);
-                          if (!down)
-                              return StepAction();
-                          Vec2 p;
-                          p.x = static_cast<float>(r.node().member("position")->at(0)->number());
-                          p.y = static_cast<float>(r.node().member("position")->at(1)->number());
-                          int button = 0;
-                          if (auto b = r.node().member("button"))
-                              button = static_cast<int>(b->integralIn(0, 2).value_or(0));
-                          return StepAction([down, p, button](Session& s) {
-                              down(s);
-                              s.nextFrame.push_back(
-                                  [&w = s.world, p, button] { w.input().pointerUp(p, button); });
-                          });
-                      }});
-    registerStepKind({"touchDown", "finger (0), position [x, y]", "puts a finger on the screen",
+                      [](StepReader& r) { return pointerStep(r, 3); }});
+    registerStepKind({"touchDown", "finger (0), " + kPlace, "puts a finger on the screen",
                       [](StepReader& r) { return touchStep(r, 0); }});
-    registerStepKind({"touchMove", "finger (0), position [x, y]", "moves a finger",
+    registerStepKind({"touchMove", "finger (0), " + kPlace, "moves a finger",
                       [](StepReader& r) { return touchStep(r, 1); }});
-    registerStepKind({"touchUp", "finger (0), position [x, y]", "lifts a finger",
+    registerStepKind({"touchUp", "finger (0), " + kPlace, "lifts a finger",
                       [](StepReader& r) { return touchStep(r, 2); }});
-    registerStepKind({"tap", "finger (0), position [x, y]",
+    registerStepKind({"tap", "finger (0), " + kPlace,
                       "touchDown and touchUp at once: the finger is seen down in this frame and "
                       "up in the next",
-                      [](StepReader& r) -> StepAction {
-                          StepAction down = touchStep(r, 0), up = touchStep(r, 2);
-                          if (!down || !up)
-                              return nullptr;
-                          return [down, up](Session& s) {
-                              down(s);
-                              up(s);
-                          };
-                      }});
+                      [](StepReader& r) { return touchStep(r, 3); }});
+    registerStepKind(
+        {"drag", "from, to, frames (10), finger (none: the mouse)",
+         "presses at `from`, moves to `to` over the frames and releases there on the next;\n"
+         "      each end is [x, y], {\"object\": \"path\"} or {\"cell\": [x, y], \"grid\": "
+         "\"path\"}",
+         [](StepReader& r) { return dragStep(r); }});
     registerStepKind({"keyDown", "key",
                       "presses a key (names as in KeyCode: A, Alpha1, Space, Escape...)",
                       [](StepReader& r) -> StepAction {

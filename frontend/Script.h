@@ -44,6 +44,11 @@ public:
     // "file: pointer" of a node of the step, as its errors name it.
     std::string where(const Node& at) const;
     bool failed() const { return failed_; }
+    // Where its errors go and the script's file, for a reader of a member object.
+    std::vector<LoadError>& errors() { return errors_; }
+    const std::string& file() const { return file_; }
+    // Fails the step whose problem another reader (of a member object) has told.
+    void markFailed() { failed_ = true; }
     // "position=[540, 960] button=0": what was read, for the run's log.
     const std::string& description() const { return description_; }
     void finish(); // reports unread members

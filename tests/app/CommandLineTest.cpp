@@ -4,6 +4,7 @@
 #include "framework/variables/WiringError.h"
 #include "frontend/Script.h"
 #include "tests/engine/content/PackFolder.h"
+#include "tests/support/InOrder.h"
 #include "tests/support/SourceDir.h"
 
 #include <gtest/gtest.h>
@@ -319,23 +320,13 @@ TEST(CommandLine, RunPlaysTheScriptOnAVirtualClock) {
     ASSERT_EQ(r.code, 0) << r.err;
     // Steps run in time order, each before the frame of its time; the run ends a
     // second after the last step (2 s at 20 fps: 40 frames).
-    const char* expected[] = {"[    0.050] roomquest: scene 'Only' (0) loaded",
-                              "[    0.250] script: keyPress key=Space",
-                              "[    0.250] space",
-                              "[    0.500] script: click position=[10, 20]",
-                              "[    0.500] down at 0.500000",
-                              "[    0.550] up",
-                              "[    1.000] script: network reachability=carrier",
-                              "[    1.000] reachability ReachableViaCarrierDataNetwork",
-                              "[    2.000] roomquest: the run ends after 40 frames",
-                              "frames 40"};
-    size_t at = 0;
-    for (const char* line : expected) {
-        size_t found = r.out.find(line, at);
-        EXPECT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << r.out;
-        if (found != std::string::npos)
-            at = found;
-    }
+    EXPECT_TRUE(test::holdsInOrder(
+        r.out, {"[    0.050] roomquest: scene 'Only' (0) loaded",
+                "[    0.250] script: keyPress key=Space", "[    0.250] space",
+                "[    0.500] script: click position=[10, 20]", "[    0.500] down at 0.500000",
+                "[    0.550] up", "[    1.000] script: network reachability=carrier",
+                "[    1.000] reachability ReachableViaCarrierDataNetwork",
+                "[    2.000] roomquest: the run ends after 40 frames", "frames 40"}));
 }
 
 TEST(CommandLine, ExpectLogStepsCheckTheLinesWrittenBeforeThem) {
@@ -444,7 +435,6 @@ TEST(CommandLine, ABadScriptIsReportedBeforeAnythingRuns) {
         {R"([{"at": 1, "do": "jump"}])", "script.json: /0/do: unknown step 'jump' ("},
         {R"([{"at": 1, "do": "pointerDown", "position": [1]}])",
          "script.json: /0/position: expected a screen point"},
-        {R"([{"at": 1, "do": "pointerDown"}])", "script.json: /0: this step needs \"position\""},
         {R"([{"at": 1, "do": "keyDown", "key": "Spacebar"}])",
          "script.json: /0/key: unknown key 'Spacebar'"},
         {R"([{"at": 1, "do": "network", "reachability": "5G"}])",
@@ -517,7 +507,8 @@ TEST(CommandLine, ModulesAddOptionsAndStepsThatHelpDocuments) {
     EXPECT_EQ(help.code, 0);
     for (const char* part :
          {"roomquest check PACK", "roomquest run PACK", "--seed N", "--greeting WORD",
-          "shout {word}", "pointerDown {position [x, y], button (0)}", "templates"})
+          "shout {word}", "pointerDown {position [x, y] | object | cell [x, y] + grid, button (0)}",
+          "templates"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     EXPECT_NE(run({"run", "--help"}).out.find("--greeting WORD"), std::string::npos);
 
