@@ -409,10 +409,17 @@ void checkNoticeReloads(engine::World&, const std::string& folder,
 
 ROOMQUEST_REGISTER(game::InternetCheckController, "InternetCheckController") {
     using C = game::InternetCheckController;
-    t.field("globalStateManager", &C::globalStateManager);
-    t.field("menuStateManager", &C::menuStateManager);
-    t.field("speechButtonStateManager", &C::speechButtonStateManager);
-    t.field("targetMissionRoomStateManager", &C::targetMissionRoomStateManager);
+    t.field("globalStateManager", &C::globalStateManager)
+        .requiredFor("ResetState (the notice scene loaded again)",
+                     "the app does not move to the map");
+    t.field("menuStateManager", &C::menuStateManager)
+        .requiredFor("ResetState (the notice scene loaded again)", "the mission pages do not open");
+    t.field("speechButtonStateManager", &C::speechButtonStateManager)
+        .requiredFor("ResetState (the notice scene loaded again)",
+                     "the guide's buttons are not reset");
+    t.field("targetMissionRoomStateManager", &C::targetMissionRoomStateManager)
+        .requiredFor("ResetState (the notice scene loaded again)",
+                     "the rooms' targets are not reset");
     t.field("noneState", &C::noneState);
     t.field("mapState", &C::mapState);
     t.field("fileState", &C::fileState);

@@ -89,7 +89,8 @@ void TargetCard::update() {
 
 ROOMQUEST_REGISTER(game::TargetCard, "TargetCard") {
     using C = game::TargetCard;
-    t.field("m_MissionManager", &C::m_MissionManager);
+    t.field("m_MissionManager", &C::m_MissionManager)
+        .required("the card shows no target of the mission");
     t.field("rooms", &C::rooms);
     // "type" names the component's own type in scene files.
     t.field("targetType", &C::type);

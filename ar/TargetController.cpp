@@ -202,8 +202,9 @@ void checkTargetRooms(engine::World& world, const std::string&, const std::strin
 ROOMQUEST_REGISTER(game::TargetController, "TargetController") {
     using C = game::TargetController;
     t.base<engine::ar::TrackableEventHandler>();
-    t.field("m_MissionManager", &C::m_MissionManager);
-    t.field("roomId", &C::roomId);
+    t.field("m_MissionManager", &C::m_MissionManager)
+        .required("a target seen starts or scans no mission");
+    t.field("roomId", &C::roomId).required("SetMissionName names no mission of the target's room");
     t.field("missionName", &C::missionName);
     t.field("txt_wrongMissionText", &C::txt_wrongMissionText);
     t.field("badObject", &C::badObject);

@@ -71,7 +71,7 @@ ROOMQUEST_REGISTER(game::MissionData, "MissionData") {
         .setByRuntime("cleared when the mission is enabled");
     t.field("colorName", &M::colorName).setByRuntime(kFromRoom);
     t.field("color", &M::color);
-    t.field("gameState", &M::gameState);
+    t.field("gameState", &M::gameState).required("the mission's StartGame opens no mini-game");
     t.field("blackHatDIsplayed", &M::blackHatDIsplayed)
         .setByRuntime("cleared when the mission is enabled");
     t.field("missionDoneSpeech", &M::missionDoneSpeech);

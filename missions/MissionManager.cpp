@@ -498,9 +498,12 @@ ROOMQUEST_REGISTER(game::MissionManager, "MissionManager") {
     t.field("currentMissionData", &M::currentMissionData);
     t.field("currentMissionRoomName", &M::currentMissionRoomName);
     t.field("currentMissionColorName", &M::currentMissionColorName);
-    t.field("m_menuAppStateManager", &M::m_menuAppStateManager);
-    t.field("m_GlobalAppStateManager", &M::m_GlobalAppStateManager);
-    t.field("m_TargetMissionRoomStateManager", &M::m_TargetMissionRoomStateManager);
+    t.field("m_menuAppStateManager", &M::m_menuAppStateManager)
+        .required("the mission pages do not change (tutorial, question, debrief)");
+    t.field("m_GlobalAppStateManager", &M::m_GlobalAppStateManager)
+        .required("no mini-game opens and the final page is never shown");
+    t.field("m_TargetMissionRoomStateManager", &M::m_TargetMissionRoomStateManager)
+        .required("the mission's room is not chosen for its targets");
     t.field("tutorialAppState", &M::tutorialAppState);
     t.field("finalAppState", &M::finalAppState);
     t.field("tutorialDisplayed", &M::tutorialDisplayed);
@@ -512,14 +515,14 @@ ROOMQUEST_REGISTER(game::MissionManager, "MissionManager") {
     t.field("nextMissionAniamtorController", &M::nextMissionAniamtorController);
     t.field("allMissionDoneAniamtorController", &M::allMissionDoneAniamtorController);
     t.field("showAiTargetInfo", &M::showAiTargetInfo);
-    t.field("maxMissionLimitInt", &M::maxMissionLimitInt);
+    t.field("maxMissionLimitInt", &M::maxMissionLimitInt).required("the play-through ends at once");
     t.field("maxMissionLimitString", &M::maxMissionLimitString);
     t.field("greenColor", &M::greenColor);
     t.field("redColor", &M::redColor);
     t.field("onMissionStart", &M::onMissionStart);
     t.field("onSelectMissionMap", &M::onSelectMissionMap);
-    t.field("onWinGame", &M::onWinGame);
-    t.field("onLoseGame", &M::onLoseGame);
+    t.field("onWinGame", &M::onWinGame).required("a won game is never told to the mission");
+    t.field("onLoseGame", &M::onLoseGame).required("a lost game is never told to the mission");
     t.field("onStartGame", &M::onStartGame);
     t.field("onExitGame", &M::onExitGame);
     t.field("onLoadGameScene", &M::onLoadGameScene);
@@ -531,7 +534,7 @@ ROOMQUEST_REGISTER(game::MissionManager, "MissionManager") {
     t.field("onTool_03Scan", &M::onTool_03Scan);
     t.field("onGame_Scan", &M::onGame_Scan);
     t.field("selectedAnswer", &M::selectedAnswer);
-    t.field("m_ParamManager", &M::m_ParamManager);
+    t.field("m_ParamManager", &M::m_ParamManager).required("Init makes no play-through");
     t.op("Init", &M::Init);
     t.op("NextMission", &M::NextMission);
     t.op("PreviousMission", &M::PreviousMission);

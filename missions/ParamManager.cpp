@@ -505,17 +505,22 @@ ROOMQUEST_REGISTER(game::ParamManager, "ParamManager") {
     t.field("difficultyLevel_00", &P::difficultyLevel_00);
     t.field("difficultyLevel_01", &P::difficultyLevel_01);
     t.field("difficultyLevel_02", &P::difficultyLevel_02);
-    t.field("isDifficultyLevelSelected", &P::isDifficultyLevelSelected);
+    t.field("isDifficultyLevelSelected", &P::isDifficultyLevelSelected)
+        .requiredFor("SetDifficultyLevel", "SetDifficultyLevel marks no level as chosen");
     t.field("isRoomsSelected", &P::isRoomsSelected);
-    t.field("difficultyLevel", &P::difficultyLevel);
-    t.field("paramValidity", &P::paramValidity);
-    t.field("infoMessage", &P::infoMessage);
+    t.field("difficultyLevel", &P::difficultyLevel)
+        .requiredFor("Save", "Save saves no difficulty level");
+    t.field("paramValidity", &P::paramValidity)
+        .requiredFor("CheckParamValidity",
+                     "CheckParamValidity tells no one whether the parameters are valid");
+    t.field("infoMessage", &P::infoMessage)
+        .requiredFor("CheckParamValidity", "CheckParamValidity shows no message");
     t.field("missionNumberToInit", &P::missionNumberToInit);
-    t.field("missionNumber", &P::missionNumber);
+    t.field("missionNumber", &P::missionNumber).required("the play-through has no mission count");
     t.field("randomMissionList", &P::randomMissionList);
     t.field("orderedMissionList", &P::orderedMissionList);
     t.field("isRandomOrderToInit", &P::isRandomOrderToInit);
-    t.field("isRandomOrder", &P::isRandomOrder);
+    t.field("isRandomOrder", &P::isRandomOrder).required("the missions' order is never chosen");
     t.field("missionNameList", &P::missionNameList);
     t.field("missionDataList", &P::missionDataList);
     t.field("roomDataList", &P::roomDataList);
@@ -523,9 +528,15 @@ ROOMQUEST_REGISTER(game::ParamManager, "ParamManager") {
     t.field("drivingRoom", &P::drivingRoom);
     t.field("trainingRoom", &P::trainingRoom);
     t.field("Datacenter", &P::Datacenter);
-    t.field("speechSolveProblems", &P::speechSolveProblems);
-    t.field("speechSolveOneProblem", &P::speechSolveOneProblem);
-    t.field("speechSolveMannyProblems", &P::speechSolveMannyProblems);
+    t.field("speechSolveProblems", &P::speechSolveProblems)
+        .requiredFor("UpdateSpeechSolveProblemes",
+                     "the guide does not say how many problems are left");
+    t.field("speechSolveOneProblem", &P::speechSolveOneProblem)
+        .requiredFor("UpdateSpeechSolveProblemes",
+                     "the guide does not say how many problems are left");
+    t.field("speechSolveMannyProblems", &P::speechSolveMannyProblems)
+        .requiredFor("UpdateSpeechSolveProblemes",
+                     "the guide does not say how many problems are left");
     t.field("onSaveLoaded", &P::onSaveLoaded);
     t.field("m_MissionManager", &P::m_MissionManager);
     t.field("hasUnsavedEdits", &P::hasUnsavedEdits);

@@ -31,6 +31,7 @@ void SceneController::LoadScene() {}
 
 ROOMQUEST_REGISTER(game::SceneController, "SceneController") {
     t.field("m_MissionManager", &game::SceneController::m_MissionManager);
-    t.field("loadingCanvas", &game::SceneController::loadingCanvas);
+    t.field("loadingCanvas", &game::SceneController::loadingCanvas)
+        .required("no loading screen is shown between scenes");
     t.op("LoadScene", &game::SceneController::LoadScene);
 }

@@ -23,5 +23,5 @@ void VersionManager::onEnable() {
 ROOMQUEST_REGISTER(game::VersionManager, "VersionManager") {
     t.field("prefix", &game::VersionManager::prefix);
     t.field("buildVersion", &game::VersionManager::buildVersion);
-    t.field("txt_version", &game::VersionManager::txt_version);
+    t.field("txt_version", &game::VersionManager::txt_version).required("the version is not shown");
 }

@@ -61,9 +61,12 @@ void SpeechButtonNextStepController::UpdateButton() {
 ROOMQUEST_REGISTER(game::SpeechButtonNextStepController, "SpeechButtonNextStepController") {
     using game::SpeechButtonNextStepController;
     t.field("m_speechGlobalManager", &SpeechButtonNextStepController::m_speechGlobalManager);
-    t.field("myImage", &SpeechButtonNextStepController::myImage);
-    t.field("myText", &SpeechButtonNextStepController::myText);
-    t.field("myAnimator", &SpeechButtonNextStepController::myAnimator);
+    t.field("myImage", &SpeechButtonNextStepController::myImage)
+        .required("the button picture is not shown");
+    t.field("myText", &SpeechButtonNextStepController::myText)
+        .required("the button text is not shown");
+    t.field("myAnimator", &SpeechButtonNextStepController::myAnimator)
+        .required("the button moves the guide's speech on by no trigger");
     t.field("myButton", &SpeechButtonNextStepController::myButton);
     t.op("UpdateButton", &SpeechButtonNextStepController::UpdateButton);
 }

@@ -175,10 +175,13 @@ void SpeechController::OnSpeechAvatarStateExit() {
 
 ROOMQUEST_REGISTER(game::SpeechController, "SpeechController") {
     using game::SpeechController;
-    t.field("m_SpeechManager", &SpeechController::m_SpeechManager);
-    t.field("myAnimator", &SpeechController::myAnimator);
-    t.field("txt_Text", &SpeechController::txt_Text);
-    t.field("img_Avatar", &SpeechController::img_Avatar);
+    t.field("m_SpeechManager", &SpeechController::m_SpeechManager)
+        .required("the panel shows no speech");
+    t.field("myAnimator", &SpeechController::myAnimator)
+        .required("the guide's pose does not change");
+    t.field("txt_Text", &SpeechController::txt_Text).required("the typed text is not shown");
+    t.field("img_Avatar", &SpeechController::img_Avatar)
+        .required("the guide's picture is not shown");
     t.field("img_textPanel", &SpeechController::img_textPanel);
     t.field("obj_nextSentense", &SpeechController::obj_nextSentense);
     t.op("OnSpeechStateEnter", &SpeechController::OnSpeechStateEnter);

@@ -46,7 +46,8 @@ ROOMQUEST_REGISTER(game::Interaction, "Interaction") {
 
 ROOMQUEST_REGISTER(game::SpeechGameInteraction, "SpeechGameInteraction") {
     using game::SpeechGameInteraction;
-    t.field("trackerCount", &SpeechGameInteraction::trackerCount);
+    t.field("trackerCount", &SpeechGameInteraction::trackerCount)
+        .required("no speech starts when targets are seen");
     t.field("m_speechGlobalManager", &SpeechGameInteraction::m_speechGlobalManager);
     t.field("interactionList", &SpeechGameInteraction::interactionList);
     t.op("CheckInterations", &SpeechGameInteraction::CheckInterations);

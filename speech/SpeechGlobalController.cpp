@@ -109,9 +109,12 @@ void SpeechGlobalController::NextState() {
 
 ROOMQUEST_REGISTER(game::SpeechGlobalController, "SpeechGlobalController") {
     using game::SpeechGlobalController;
-    t.field("m_speechGlobalManager", &SpeechGlobalController::m_speechGlobalManager);
-    t.field("myAnimator", &SpeechGlobalController::myAnimator);
-    t.field("myAnimatorExtend", &SpeechGlobalController::myAnimatorExtend);
+    t.field("m_speechGlobalManager", &SpeechGlobalController::m_speechGlobalManager)
+        .required("the guide follows no speech");
+    t.field("myAnimator", &SpeechGlobalController::myAnimator)
+        .required("no speech graph plays: the guide says nothing");
+    t.field("myAnimatorExtend", &SpeechGlobalController::myAnimatorExtend)
+        .required("SkipSpeechState skips nothing");
     t.field("maxNormalizedTime", &SpeechGlobalController::maxNormalizedTime);
     t.field("minNormalizedTime", &SpeechGlobalController::minNormalizedTime);
     t.op("OnAutoSpeechChange", &SpeechGlobalController::OnAutoSpeechChange);

@@ -69,7 +69,8 @@ ROOMQUEST_REGISTER(game::SpeechGlobalManager, "SpeechGlobalManager") {
     t.field("speechButtonNextStepText", &SpeechGlobalManager::speechButtonNextStepText);
     t.field("speechButtonNextStepImage", &SpeechGlobalManager::speechButtonNextStepImage);
     t.field("speechButtonNextStepState", &SpeechGlobalManager::speechButtonNextStepState);
-    t.field("autoSpeechAnimatorController", &SpeechGlobalManager::autoSpeechAnimatorController);
+    t.field("autoSpeechAnimatorController", &SpeechGlobalManager::autoSpeechAnimatorController)
+        .required("automatic speeches do not play");
     t.field("onSpeechStepExit", &SpeechGlobalManager::onSpeechStepExit);
     t.field("onButtonNextStepWait", &SpeechGlobalManager::onButtonNextStepWait);
     t.op("NextSpeech", &SpeechGlobalManager::NextSpeech);

@@ -44,6 +44,6 @@ void SpeechPanelLog::lateUpdate() {
 } // namespace game
 
 ROOMQUEST_REGISTER(game::SpeechPanelLog, "SpeechPanelLog") {
-    t.field("panel", &game::SpeechPanelLog::panel);
+    t.field("panel", &game::SpeechPanelLog::panel).required("the speeches are not logged");
     t.field("every", &game::SpeechPanelLog::every);
 }

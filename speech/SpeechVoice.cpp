@@ -143,9 +143,9 @@ ROOMQUEST_REGISTER(game::SpeechVoiceLines, "SpeechVoiceLines") {
 
 ROOMQUEST_REGISTER(game::SpeechVoice, "SpeechVoice") {
     using game::SpeechVoice;
-    t.field("m_SpeechManager", &SpeechVoice::m_SpeechManager);
-    t.field("voiceLines", &SpeechVoice::voiceLines);
-    t.field("voiceSource", &SpeechVoice::voiceSource);
+    t.field("m_SpeechManager", &SpeechVoice::m_SpeechManager).required("the guide does not speak");
+    t.field("voiceLines", &SpeechVoice::voiceLines).required("the guide does not speak");
+    t.field("voiceSource", &SpeechVoice::voiceSource).required("the guide does not speak");
     t.field("voiceOn", &SpeechVoice::voiceOn);
     t.op("OnSpeechTextStateEnter", &SpeechVoice::OnSpeechTextStateEnter);
     t.op("Stop", &SpeechVoice::Stop);

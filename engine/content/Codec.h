@@ -227,6 +227,18 @@ template <class M> std::string show(const M& v) {
         return "{...}";
 }
 
+// Fields that can hold nothing: references, parts, lists and texts.
+template <class M>
+concept CanBeUnset = std::is_pointer_v<M> || IsRef<M>::value || IsUnique<M>::value ||
+    IsVector<M>::value || std::is_same_v<M, std::string>;
+
+template <class M> bool isUnset(const M& v) {
+    if constexpr (std::is_pointer_v<M> || IsRef<M>::value || IsUnique<M>::value)
+        return !v;
+    else
+        return v.empty();
+}
+
 } // namespace detail
 
 template <class T> struct Codec {

@@ -36,7 +36,14 @@ public:
                                 &detail::describe<M>,
                                 [member](const void* self) {
                                     return detail::show(static_cast<const T*>(self)->*member);
-                                }});
+                                },
+                                {},
+                                {},
+                                {}});
+        if constexpr (detail::CanBeUnset<M>)
+            info_.fields.back().unset = [member](const void* self) {
+                return detail::isUnset(static_cast<const T*>(self)->*member);
+            };
         return *this;
     }
     // A field whose value must pass `check`, which says what is wrong with a value (an
@@ -62,6 +69,9 @@ public:
                                 },
                                 {},
                                 &detail::describe<M>,
+                                {},
+                                {},
+                                {},
                                 {}});
         return *this;
     }
@@ -79,6 +89,25 @@ public:
     TypeBuilder& setByRuntime(std::string how) {
         if (!info_.fields.empty())
             info_.fields.back().setByRuntime = std::move(how);
+        return *this;
+    }
+
+    // Marks the field added last as one the code relies on: `withoutIt` says what does
+    // not happen while it is unset ("the guide's poses do not change"). `check` reports
+    // it when content leaves it unset. Only fields that can hold nothing (references,
+    // lists, texts) can be marked; the registry's test holds every mark to that.
+    TypeBuilder& required(std::string withoutIt) {
+        if (!info_.fields.empty())
+            info_.fields.back().required = std::move(withoutIt);
+        return *this;
+    }
+
+    // The same for a field needed only in one use of the type (`when`: "EvaluateOutput",
+    // "the endless mode"); `check` does not report it, the type reference tells.
+    TypeBuilder& requiredFor(std::string when, std::string withoutIt) {
+        required(std::move(withoutIt));
+        if (!info_.fields.empty())
+            info_.fields.back().requiredWhen = std::move(when);
         return *this;
     }
 

@@ -145,6 +145,15 @@ struct FieldInfo {
     // and the field's value in `self` as content would write it (null: not readable).
     std::function<std::string()> describe;
     std::function<std::string(const void* self)> show;
+    // Not empty for a field that the code relies on: what does not happen while it is
+    // unset ("the guide's poses do not change"). `check` reports such a field left unset.
+    std::string required;
+    // True when the field in `self` holds nothing (a null reference, an empty list or
+    // text); null for fields that always hold a value (numbers, flags...).
+    std::function<bool(const void* self)> unset;
+    // Not empty when the field is needed only in one use of its type ("EvaluateOutput",
+    // "the endless mode"): documented, not reported by `check`, which cannot tell.
+    std::string requiredWhen;
 };
 
 struct TypeInfo {

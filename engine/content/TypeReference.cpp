@@ -112,6 +112,10 @@ void fieldRows(const TypeInfo& t, const void* self, const std::string& from, std
         if (!f.setByRuntime.empty())
             cell += (cell.empty() ? "" : " ") + std::string("(set by the runtime: ") +
                     f.setByRuntime + ")";
+        if (!f.required.empty())
+            cell += (cell.empty() ? "" : " ") + std::string("(required") +
+                    (f.requiredWhen.empty() ? "" : " for " + f.requiredWhen) + ": unset, " +
+                    f.required + ")";
         out += "| `" + f.name + "`" + (from.empty() ? "" : " (" + from + ")") + " | " +
                (f.describe ? f.describe() : "") + " | " + cell + " |\n";
     }
@@ -224,7 +228,9 @@ std::string typeReference(const std::function<bool(const std::string& source)>& 
         "operations callback lists may call, generated from the registry of this build by\n"
         "`roomquest types` (regenerate: `build/app/roomquest types > docs/types.md`). Write\n"
         "values as docs/content.md says. Fields marked \"set by the runtime\" hold play state:\n"
-        "a value written in content is lost, and `roomquest check` warns. An operation takes\n"
+        "a value written in content is lost, and `roomquest check` warns. Fields marked\n"
+        "\"required\" are references the code relies on: `roomquest check` reports one left\n"
+        "unset, with what does not happen without it. An operation takes\n"
         "its argument from the callback list that calls it (\"callbacks passing int\") or from\n"
         "the entry's `arg`; a `PointerEventData` comes only from a list that passes one.\n";
     for (const TypeInfo* t : types)

@@ -55,7 +55,8 @@ void AnimatorExtendStateBehavior::stateEnter(engine::Animator& animator,
 ROOMQUEST_REGISTER(game::AnimatorExtendStateBehavior, "AnimatorExtendStateBehavior") {
     using game::AnimatorExtendStateBehavior;
     t.base<engine::StateHook>();
-    t.field("variable", &AnimatorExtendStateBehavior::variable);
+    t.field("variable", &AnimatorExtendStateBehavior::variable)
+        .required("the state's calls on the animator are skipped");
     t.op("SetTrigger", &AnimatorExtendStateBehavior::SetTrigger);
     t.op("SetBoolTrue", &AnimatorExtendStateBehavior::SetBoolTrue);
     t.op("SetBoolFalse", &AnimatorExtendStateBehavior::SetBoolFalse);

@@ -25,6 +25,7 @@ void FloatVariableToImageFill::start() {
 ROOMQUEST_REGISTER(game::FloatVariableToImageFill, "FloatVariableToImageFill") {
     using game::FloatVariableToImageFill;
     t.field("myImage", &FloatVariableToImageFill::myImage);
-    t.field("value", &FloatVariableToImageFill::value);
+    t.field("value", &FloatVariableToImageFill::value)
+        .required("the image's fill follows no value");
     t.op("UpdateValue", &FloatVariableToImageFill::UpdateValue);
 }

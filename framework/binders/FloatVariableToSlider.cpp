@@ -25,6 +25,6 @@ void FloatVariableToSlider::start() {
 ROOMQUEST_REGISTER(game::FloatVariableToSlider, "FloatVariableToSlider") {
     using game::FloatVariableToSlider;
     t.field("mySlider", &FloatVariableToSlider::mySlider);
-    t.field("value", &FloatVariableToSlider::value);
+    t.field("value", &FloatVariableToSlider::value).required("the slider follows no value");
     t.op("UpdateValue", &FloatVariableToSlider::UpdateValue);
 }

@@ -30,6 +30,6 @@ void TextVariableToText::start() {
 ROOMQUEST_REGISTER(game::TextVariableToText, "TextVariableToText") {
     using game::TextVariableToText;
     t.field("myText", &TextVariableToText::myText);
-    t.field("variable", &TextVariableToText::variable);
+    t.field("variable", &TextVariableToText::variable).required("the text shows no variable");
     t.op("UpdateText", &TextVariableToText::UpdateText);
 }

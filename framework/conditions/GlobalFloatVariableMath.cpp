@@ -77,7 +77,7 @@ ROOMQUEST_REGISTER(game::GlobalFloatVariableMath, "GlobalFloatVariableMath") {
     using game::GlobalFloatVariableMath;
     t.field("a", &GlobalFloatVariableMath::a);
     t.field("packs", &GlobalFloatVariableMath::packs);
-    t.field("output", &GlobalFloatVariableMath::output);
+    t.field("output", &GlobalFloatVariableMath::output).required("the result is written nowhere");
     t.field("response", &GlobalFloatVariableMath::response);
     t.op("DoMath", &GlobalFloatVariableMath::DoMath);
 }

@@ -94,7 +94,7 @@ ROOMQUEST_REGISTER(game::MathPack, "MathPack") {
     t.field("math", &MathPack::math);
     t.field("a", &MathPack::a);
     t.field("b", &MathPack::b);
-    t.field("c", &MathPack::c);
+    t.field("c", &MathPack::c).required("the result is written nowhere");
     t.field("onMathDone", &MathPack::onMathDone);
 }
 

@@ -31,7 +31,8 @@ void ReturnToPoolAfter::onEnable() {
 } // namespace game
 
 ROOMQUEST_REGISTER(game::ReturnToPoolAfter, "ReturnToPoolAfter") {
-    t.field("manager", &game::ReturnToPoolAfter::manager);
+    t.field("manager", &game::ReturnToPoolAfter::manager)
+        .required("the object goes back to no pool");
     t.field("delay", &game::ReturnToPoolAfter::delay);
     t.op("ReturnToPool", &game::ReturnToPoolAfter::ReturnToPool);
 }

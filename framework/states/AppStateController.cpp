@@ -58,7 +58,7 @@ void AppStateController::onDestroy() {
 
 ROOMQUEST_REGISTER(game::AppStateController, "AppStateController") {
     using game::AppStateController;
-    t.field("stateManager", &AppStateController::stateManager);
+    t.field("stateManager", &AppStateController::stateManager).required("it follows no app state");
     t.field("state", &AppStateController::state);
     t.field("nextState", &AppStateController::nextState);
     t.field("onInitState", &AppStateController::onInitState);

@@ -32,7 +32,8 @@ void AppStateManager::onEnable() {
 
 ROOMQUEST_REGISTER(game::AppStateManager, "AppStateManager") {
     using game::AppStateManager;
-    t.field("onStateChange", &AppStateManager::onStateChange);
+    t.field("onStateChange", &AppStateManager::onStateChange)
+        .required("a change of state reaches no listener");
     t.field("startState", &AppStateManager::startState);
     t.field("actualState", &AppStateManager::actualState);
     t.field("lastState", &AppStateManager::lastState);

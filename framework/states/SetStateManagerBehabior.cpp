@@ -22,6 +22,7 @@ void SetStateManagerBehabior::stateEnter(engine::Animator& animator,
 ROOMQUEST_REGISTER(game::SetStateManagerBehabior, "SetStateManagerBehabior") {
     using game::SetStateManagerBehabior;
     t.base<engine::StateHook>();
-    t.field("m_AppStateManager", &SetStateManagerBehabior::m_AppStateManager);
+    t.field("m_AppStateManager", &SetStateManagerBehabior::m_AppStateManager)
+        .required("the graph state changes no app state");
     t.field("newState", &SetStateManagerBehabior::newState);
 }

@@ -20,5 +20,6 @@ void ExposeComponent::start() {
 
 ROOMQUEST_REGISTER(game::ExposeComponent, "ExposeComponent") {
     t.field("component", &game::ExposeComponent::component);
-    t.field("componentVariable", &game::ExposeComponent::componentVariable);
+    t.field("componentVariable", &game::ExposeComponent::componentVariable)
+        .required("the component is exposed to nobody");
 }

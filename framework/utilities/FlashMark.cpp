@@ -33,7 +33,7 @@ void FlashMark::update() {
 } // namespace game
 
 ROOMQUEST_REGISTER(game::FlashMark, "FlashMark") {
-    t.field("look", &game::FlashMark::look);
+    t.field("look", &game::FlashMark::look).required("the mark is never shown");
     t.field("seconds", &game::FlashMark::seconds);
     t.op("Hide", &game::FlashMark::Hide);
 }

@@ -69,7 +69,7 @@ ROOMQUEST_REGISTER(game::TimePack, "TimePack") {
 
 ROOMQUEST_REGISTER(game::TimeController, "TimeController") {
     using game::TimeController;
-    t.field("m_TimeManager", &TimeController::m_TimeManager);
+    t.field("m_TimeManager", &TimeController::m_TimeManager).required("its time calls do nothing");
     t.field("isAutoUpdate", &TimeController::isAutoUpdate);
     t.field("packs", &TimeController::packs);
     t.op("RefreshTime", &TimeController::RefreshTime);

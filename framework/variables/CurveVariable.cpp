@@ -32,7 +32,8 @@ ROOMQUEST_REGISTER(game::CurveVariable, "CurveVariable") {
     using game::CurveVariable;
     game::registerVariable(t);
     t.field("input", &CurveVariable::input);
-    t.field("output", &CurveVariable::output);
+    t.field("output", &CurveVariable::output)
+        .requiredFor("EvaluateOutput", "the curve's value is written nowhere");
     t.field("response", &CurveVariable::response);
     t.op("EvaluateOutput", &CurveVariable::EvaluateOutput);
     t.op("RandomizeCurve", &CurveVariable::RandomizeCurve);

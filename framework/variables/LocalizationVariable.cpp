@@ -23,7 +23,8 @@ std::string LocalizationVariable::Value() const {
 
 ROOMQUEST_REGISTER(game::LocalizationVariable, "LocalizationVariable") {
     using game::LocalizationVariable;
-    t.field("actualLanguage", &LocalizationVariable::actualLanguage);
+    t.field("actualLanguage", &LocalizationVariable::actualLanguage)
+        .required("the text is not chosen by language");
     t.field("fullCap", &LocalizationVariable::fullCap);
     t.field("fr", &LocalizationVariable::fr);
     t.field("en", &LocalizationVariable::en);

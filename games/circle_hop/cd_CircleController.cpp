@@ -183,13 +183,13 @@ void cd_CircleController::onCollisionEnter2D(const engine::Collision2D&) {
 
 ROOMQUEST_REGISTER(game::cd_CircleController, "cd_CircleController") {
     using C = game::cd_CircleController;
-    t.field("gameController", &C::gameController);
+    t.field("gameController", &C::gameController).required("the ring reports no hop or miss");
     t.field("enableRotation", &C::enableRotation);
     t.field("rotationSpeed", &C::rotationSpeed);
-    t.field("collisionLine", &C::collisionLine);
-    t.field("nextCircleLine", &C::nextCircleLine);
-    t.field("linesContener", &C::linesContener);
-    t.field("myArcCollider", &C::myArcCollider);
+    t.field("collisionLine", &C::collisionLine).required("the ring has no gap to pass");
+    t.field("nextCircleLine", &C::nextCircleLine).required("the next ring is not shown");
+    t.field("linesContener", &C::linesContener).required("the ring's borders are not drawn");
+    t.field("myArcCollider", &C::myArcCollider).required("the ring stops no ball");
     t.field("segments", &C::segments);
     t.field("radius", &C::radius);
     t.field("lineWidth", &C::lineWidth);

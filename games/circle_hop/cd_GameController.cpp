@@ -460,19 +460,21 @@ void cd_GameController::SpawnCircle() {
 
 ROOMQUEST_REGISTER(game::cd_GameController, "cd_GameController") {
     using G = game::cd_GameController;
-    t.field("m_GameManager", &G::m_GameManager);
-    t.field("circleTemplate", &G::circleTemplate);
+    t.field("m_GameManager", &G::m_GameManager).required("the game never starts or ends");
+    t.field("circleTemplate", &G::circleTemplate)
+        .requiredFor("the endless mode (infinitGame)", "no ring is made");
     t.field("winCount", &G::winCount);
     t.field("loseCount", &G::loseCount);
     t.field("infinitGame", &G::infinitGame);
     t.field("enableInput", &G::enableInput);
     t.field("currentCircle", &G::currentCircle);
     t.field("nextCircle", &G::nextCircle);
-    t.field("thirdCircle", &G::thirdCircle);
+    t.field("thirdCircle", &G::thirdCircle)
+        .requiredFor("the endless mode (infinitGame)", "no ring is made");
     t.field("fourthCircle", &G::fourthCircle);
     t.field("CircleTransitionSpeed", &G::CircleTransitionSpeed);
     t.field("circleList", &G::circleList);
-    t.field("ball", &G::ball);
+    t.field("ball", &G::ball).required("there is no ball to hop");
     t.field("ballSpeed", &G::ballSpeed);
     t.field("trailBall", &G::trailBall);
     t.field("spriteBall", &G::spriteBall);

@@ -163,7 +163,8 @@ void mm_GameController::UpdateUI() {
 
 ROOMQUEST_REGISTER(game::mm_GameController, "mm_GameController") {
     using G = game::mm_GameController;
-    t.field("m_PawnManager", &G::m_PawnManager);
+    t.field("m_PawnManager", &G::m_PawnManager)
+        .required("no row is checked and the game never ends");
     t.field("pawnToFindList", &G::pawnToFindList);
     t.field("rowList", &G::rowList);
     t.field("txt_moves", &G::txt_moves);

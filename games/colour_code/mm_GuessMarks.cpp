@@ -64,7 +64,7 @@ void mm_GuessMarks::HideMarks() {
 
 ROOMQUEST_REGISTER(game::mm_GuessMarks, "mm_GuessMarks") {
     using G = game::mm_GuessMarks;
-    t.field("m_PawnManager", &G::m_PawnManager);
+    t.field("m_PawnManager", &G::m_PawnManager).required("the row's marks are not shown");
     t.field("markRowList", &G::markRowList);
     t.field("markColors", &G::markColors);
     t.op("ShowMark", &G::ShowMark);

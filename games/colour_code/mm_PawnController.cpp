@@ -24,9 +24,9 @@ void mm_PawnController::tint() {
 
 ROOMQUEST_REGISTER(game::mm_PawnController, "mm_PawnController") {
     using P = game::mm_PawnController;
-    t.field("m_PawnManager", &P::m_PawnManager);
+    t.field("m_PawnManager", &P::m_PawnManager).required("the pawn is placed in no row");
     // "type" names the component's own type in scene files.
     t.field("pawnType", &P::type);
-    t.field("myImage", &P::myImage);
+    t.field("myImage", &P::myImage).required("the pawn shows no colour");
     t.op("ChangeType", &P::ChangeType);
 }

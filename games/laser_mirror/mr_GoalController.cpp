@@ -20,7 +20,8 @@ ROOMQUEST_REGISTER_ENUM(game::mr_GoalController::GoalType, "GoalType",
                          {"ENEMY", game::mr_GoalController::GoalType::ENEMY}});
 
 ROOMQUEST_REGISTER(game::mr_GoalController, "mr_GoalController") {
-    t.field("levelComplet_text", &game::mr_GoalController::levelComplet_text);
+    t.field("levelComplet_text", &game::mr_GoalController::levelComplet_text)
+        .required("the goal's text is not shown");
     t.field("goal", &game::mr_GoalController::goal);
     t.op("LevelComplete", &game::mr_GoalController::LevelComplete);
 }

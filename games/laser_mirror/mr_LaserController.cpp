@@ -312,8 +312,9 @@ ROOMQUEST_REGISTER_ENUM(game::mr_LaserController::LaserType, "LaserType",
 
 ROOMQUEST_REGISTER(game::mr_LaserController, "mr_LaserController") {
     using L = game::mr_LaserController;
-    t.field("m_GameManager", &L::m_GameManager);
-    t.field("laserLine", &L::laserLine);
+    t.field("m_GameManager", &L::m_GameManager)
+        .required("the beam lights no goal and the game never ends");
+    t.field("laserLine", &L::laserLine).required("the piece draws no beam");
     t.field("enableProjectionLaser", &L::enableProjectionLaser);
     t.field("isSource", &L::isSource);
     t.field("enableRotationControl", &L::enableRotationControl);
@@ -325,18 +326,22 @@ ROOMQUEST_REGISTER(game::mr_LaserController, "mr_LaserController") {
     t.field("rotationAmount", &L::rotationAmount);
     t.field("countLimitNextLaser", &L::countLimitNextLaser);
     t.field("maxLimitNextLaser", &L::maxLimitNextLaser);
-    t.field("myBodyRenderer", &L::myBodyRenderer);
+    t.field("myBodyRenderer", &L::myBodyRenderer).required("the piece shows no colour");
     t.field("notOrigineSourceSprite", &L::notOrigineSourceSprite);
-    t.field("myAnimator", &L::myAnimator);
+    t.field("myAnimator", &L::myAnimator).required("the piece plays no animation");
     t.field("skullSprite", &L::skullSprite);
     t.field("powerSprite", &L::powerSprite);
     t.field("shieldSprite", &L::shieldSprite);
     t.field("hartSprite", &L::hartSprite);
-    t.field("myBackgroundRenderer", &L::myBackgroundRenderer);
-    t.field("myBorderRenderer", &L::myBorderRenderer);
-    t.field("myIconRenderer", &L::myIconRenderer);
-    t.field("myScrewsObject", &L::myScrewsObject);
-    t.field("myDirectionRenderer", &L::myDirectionRenderer);
+    t.field("myBackgroundRenderer", &L::myBackgroundRenderer)
+        .required("the piece is not drawn as its kind");
+    t.field("myBorderRenderer", &L::myBorderRenderer)
+        .required("the piece is not drawn as its kind");
+    t.field("myIconRenderer", &L::myIconRenderer).required("the piece is not drawn as its kind");
+    t.field("myScrewsObject", &L::myScrewsObject)
+        .required("the piece does not show whether it can be moved");
+    t.field("myDirectionRenderer", &L::myDirectionRenderer)
+        .required("the piece does not show where its beam goes");
     t.field("currentColor", &L::currentColor);
     t.field("blueColor", &L::blueColor);
     t.field("redColor", &L::redColor);

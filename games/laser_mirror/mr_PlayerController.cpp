@@ -562,10 +562,10 @@ engine::Routine mr_PlayerController::TimeCounter() {
 
 ROOMQUEST_REGISTER(game::mr_PlayerController, "mr_PlayerController") {
     using P = game::mr_PlayerController;
-    t.field("m_GameManager", &P::m_GameManager);
+    t.field("m_GameManager", &P::m_GameManager).required("no piece moves and the game never ends");
     t.field("tolerenceDraging", &P::tolerenceDraging);
-    t.field("tileMap", &P::tileMap);
-    t.field("timeText", &P::timeText);
+    t.field("tileMap", &P::tileMap).required("no piece can be moved");
+    t.field("timeText", &P::timeText).required("the time left is not shown");
     t.field("tutorialAnimator", &P::tutorialAnimator);
     t.field("lockedMark", &P::lockedMark);
     t.field("onLockedPiecePressed", &P::onLockedPiecePressed);

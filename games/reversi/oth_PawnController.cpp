@@ -141,7 +141,8 @@ engine::Routine oth_PawnController::UpdatePawnApperence(float delay) {
 
 ROOMQUEST_REGISTER(game::oth_PawnController, "oth_PawnController") {
     using P = game::oth_PawnController;
-    t.field("m_PawnManager", &P::m_PawnManager);
+    t.field("m_PawnManager", &P::m_PawnManager)
+        .required("the pawn is placed and turned on no board");
     t.field("pawnType", &P::pawnType);
     t.field("playerOneColor", &P::playerOneColor);
     t.field("playerTowColor", &P::playerTowColor);

@@ -220,8 +220,9 @@ ROOMQUEST_REGISTER(game::oth_PawnManager, "oth_PawnManager") {
     t.field("AIOnLooseSpeech", &M::AIOnLooseSpeech);
     t.field("timeSecoundSpend", &M::timeSecoundSpend);
     t.field("timeSecoundLimit", &M::timeSecoundLimit);
-    t.field("pawnTemplate", &M::pawnTemplate);
-    t.field("availablePawnPosTemplate", &M::availablePawnPosTemplate);
+    t.field("pawnTemplate", &M::pawnTemplate).required("no pawn is played");
+    t.field("availablePawnPosTemplate", &M::availablePawnPosTemplate)
+        .required("the player's moves are not shown");
     t.field("isBlackHatTurn", &M::isBlackHatTurn);
     t.field("isGameStarted", &M::isGameStarted);
     t.field("maxCheckDistance", &M::maxCheckDistance);

@@ -436,14 +436,15 @@ void oth_PlayerController::LoadScene(const std::string& sceneName) {
 
 ROOMQUEST_REGISTER(game::oth_PlayerController, "oth_PlayerController") {
     using P = game::oth_PlayerController;
-    t.field("m_PawnManager", &P::m_PawnManager);
+    t.field("m_PawnManager", &P::m_PawnManager)
+        .required("no move is played and the game never ends");
     t.field("currentPlayerTurn", &P::currentPlayerTurn);
     t.field("enableInput", &P::enableInput);
     t.field("playerOneCount", &P::playerOneCount);
     t.field("playerTowCount", &P::playerTowCount);
     t.field("playerPointCount", &P::playerPointCount);
     t.field("enemyPointCount", &P::enemyPointCount);
-    t.field("txt_time", &P::txt_time);
+    t.field("txt_time", &P::txt_time).required("the time left is not shown");
     t.field("tutorial", &P::tutorial);
     t.field("refusedMark", &P::refusedMark);
     t.field("onRefusedTap", &P::onRefusedTap);

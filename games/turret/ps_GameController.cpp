@@ -152,11 +152,13 @@ void ps_GameController::QuitGame() {
 
 ROOMQUEST_REGISTER(game::ps_GameController, "ps_GameController") {
     using game::ps_GameController;
-    t.field("m_GameManager", &ps_GameController::m_GameManager);
-    t.field("nextTurretIndex", &ps_GameController::nextTurretIndex);
+    t.field("m_GameManager", &ps_GameController::m_GameManager)
+        .required("the game never starts or ends");
+    t.field("nextTurretIndex", &ps_GameController::nextTurretIndex)
+        .required("no turret is chosen to fire");
     t.field("turretList", &ps_GameController::turretList);
-    t.field("wall", &ps_GameController::wall);
-    t.field("wallColor", &ps_GameController::wallColor);
+    t.field("wall", &ps_GameController::wall).required("the target's wall is not placed");
+    t.field("wallColor", &ps_GameController::wallColor).required("the wall takes no colour");
     t.field("missFadeSeconds", &ps_GameController::missFadeSeconds);
     t.field("missedCounter", &ps_GameController::missedCounter);
     t.field("touchedCounter", &ps_GameController::touchedCounter);

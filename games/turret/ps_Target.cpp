@@ -94,9 +94,10 @@ ROOMQUEST_REGISTER(game::ps_Target, "ps_Target") {
     t.field("myBody", &ps_Target::myBody);
     t.field("lives", &ps_Target::lives);
     t.field("livesLevelColor", &ps_Target::livesLevelColor);
-    t.field("myBodyRenderer", &ps_Target::myBodyRenderer);
-    t.field("wallColor", &ps_Target::wallColor);
-    t.field("gameController", &ps_Target::gameController);
+    t.field("myBodyRenderer", &ps_Target::myBodyRenderer).required("the target shows no colour");
+    t.field("wallColor", &ps_Target::wallColor).required("the target's wall takes no colour");
+    t.field("gameController", &ps_Target::gameController)
+        .required("a hit wins nothing and a miss resets nothing");
     t.op("Launch", &ps_Target::Launch);
     t.op("UpdateColorState", &ps_Target::UpdateColorState);
 }

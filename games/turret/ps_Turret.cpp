@@ -89,8 +89,9 @@ ROOMQUEST_REGISTER(game::ps_Turret, "ps_Turret") {
     t.field("bulletTemplate", &ps_Turret::bulletTemplate);
     t.field("targetTemplate", &ps_Turret::targetTemplate);
     t.field("solideTemplate", &ps_Turret::solideTemplate);
-    t.field("spawnPos", &ps_Turret::spawnPos);
-    t.field("currentTurretActive", &ps_Turret::currentTurretActive);
+    t.field("spawnPos", &ps_Turret::spawnPos).required("the turret fires no shot");
+    t.field("currentTurretActive", &ps_Turret::currentTurretActive)
+        .required("the chosen turret is not marked");
     t.field("gameController", &ps_Turret::gameController);
     // "type" names the component's own type in scene files.
     t.field("turretType", &ps_Turret::type);

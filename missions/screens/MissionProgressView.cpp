@@ -141,7 +141,7 @@ void MissionProgressView::showFinal(const std::vector<MissionData*>& missions) {
 
 ROOMQUEST_REGISTER(game::MissionProgressView, "MissionProgressView") {
     using V = game::MissionProgressView;
-    t.field("manager", &V::manager);
+    t.field("manager", &V::manager).required("the map shows no mission");
     t.field("missionButtons", &V::missionButtons);
     t.field("missionLabels", &V::missionLabels);
     t.field("nextStepText", &V::nextStepText);

@@ -148,7 +148,7 @@ void MissionUiController::UpdateTargetToStartMission() {
 ROOMQUEST_REGISTER(game::MissionUiController, "MissionUiController") {
     using M = game::MissionUiController;
     t.field("missionData", &M::missionData);
-    t.field("m_MissionManager", &M::m_MissionManager);
+    t.field("m_MissionManager", &M::m_MissionManager).required("the mission pages show nothing");
     t.field("questionTextQuestion", &M::questionTextQuestion);
     t.field("questionTextQuestion_mainboard", &M::questionTextQuestion_mainboard);
     t.field("questionTextAnwserList", &M::questionTextAnwserList);

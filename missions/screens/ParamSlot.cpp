@@ -207,7 +207,7 @@ ROOMQUEST_REGISTER(game::Slot, "Slot") {
 
 ROOMQUEST_REGISTER(game::ParamSlot, "ParamSlot") {
     using P = game::ParamSlot;
-    t.field("m_ParamManager", &P::m_ParamManager);
+    t.field("m_ParamManager", &P::m_ParamManager).required("the choice is saved nowhere");
     t.field("orderList", &P::orderList);
     t.field("randList", &P::randList);
     t.op("SyncWithParamData", &P::SyncWithParamData);

@@ -62,8 +62,10 @@ void EventsOnShowOnHide::update() {
 
 ROOMQUEST_REGISTER(game::EventsOnShowOnHide, "EventsOnShowOnHide") {
     using game::EventsOnShowOnHide;
-    t.field("myRectTransform", &EventsOnShowOnHide::myRectTransform);
-    t.field("myRectTransformContener", &EventsOnShowOnHide::myRectTransformContener);
+    t.field("myRectTransform", &EventsOnShowOnHide::myRectTransform)
+        .required("the panel is not shown or hidden");
+    t.field("myRectTransformContener", &EventsOnShowOnHide::myRectTransformContener)
+        .required("the panel is not shown or hidden");
     t.field("isFullVisibleForm", &EventsOnShowOnHide::isFullVisibleForm);
     t.field("onVisible", &EventsOnShowOnHide::onVisible);
     t.field("onInvisible", &EventsOnShowOnHide::onInvisible);

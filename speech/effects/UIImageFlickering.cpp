@@ -44,9 +44,10 @@ void UIImageFlickering::Disable() {
 
 ROOMQUEST_REGISTER(game::UIImageFlickering, "UIImageFlickering") {
     using game::UIImageFlickering;
-    t.field("image", &UIImageFlickering::image);
-    t.field("firstColor", &UIImageFlickering::firstColor);
-    t.field("secoundColor", &UIImageFlickering::secoundColor);
+    t.field("image", &UIImageFlickering::image).required("the image does not flicker");
+    t.field("firstColor", &UIImageFlickering::firstColor).required("the image does not flicker");
+    t.field("secoundColor", &UIImageFlickering::secoundColor)
+        .required("the image does not flicker");
     t.field("speed", &UIImageFlickering::speed);
     t.op("Disable", &UIImageFlickering::Disable);
 }

@@ -19,8 +19,8 @@ void UISliderValueToText::UpdateText() {
 
 ROOMQUEST_REGISTER(game::UISliderValueToText, "UISliderValueToText") {
     using game::UISliderValueToText;
-    t.field("slider", &UISliderValueToText::slider);
-    t.field("text", &UISliderValueToText::text);
+    t.field("slider", &UISliderValueToText::slider).required("the text follows no slider");
+    t.field("text", &UISliderValueToText::text).required("the text follows no slider");
     t.field("str", &UISliderValueToText::str);
     t.field("decimalInt", &UISliderValueToText::decimalInt);
     t.op("UpdateText", &UISliderValueToText::UpdateText);

@@ -75,6 +75,23 @@ Files layout(const std::string& noticeScene, bool arScene = true) {
         arScene ? seeing("red_start") : std::pair{"scripts/none.json", "[]"}};
 }
 
+// The members a mission manager's code needs (besides those a case is about), and the
+// assets they name, to go last in the pack's list.
+const char* kManagerWiring = R"(, "maxMissionLimitInt": "missions/limit",
+    "onWinGame": "missions/won", "onLoseGame": "missions/lost", "m_ParamManager": "missions/params",
+    "m_menuAppStateManager": "states/menu", "m_GlobalAppStateManager": "states/global",
+    "m_TargetMissionRoomStateManager": "states/room")";
+const char* kManagerWiringAssets = R"(, {"id": "missions/limit", "type": "IntVariable"},
+    {"id": "missions/won", "type": "GameEvent"}, {"id": "missions/lost", "type": "GameEvent"},
+    {"id": "missions/params", "type": "ParamManager", "missionNumber": "missions/count",
+     "isRandomOrder": "missions/random"},
+    {"id": "missions/count", "type": "IntVariable"},
+    {"id": "missions/random", "type": "BoolVariable"},
+    {"id": "states/menu", "type": "AppStateManager", "onStateChange": "states/changed"},
+    {"id": "states/global", "type": "AppStateManager", "onStateChange": "states/changed"},
+    {"id": "states/room", "type": "AppStateManager", "onStateChange": "states/changed"},
+    {"id": "states/changed", "type": "GameEvent"})";
+
 // The AR scene's printed target red_start, counted for the room `roomId`.
 std::pair<std::string, std::string> redTarget(const std::string& roomId) {
     return {"ar/a.json", R"({"objects": [{"name": "Red", "components": [
@@ -89,12 +106,13 @@ std::pair<std::string, std::string> redTarget(const std::string& roomId) {
 std::pair<std::string, std::string> roomAssets(bool announces, const std::string& more = "") {
     return {"assets/a.json",
             std::string(R"({"assets": [{"id": "missions/manager", "type": "MissionManager")") +
+                kManagerWiring +
                 (announces ? R"(, "onSelectMissionMap": "missions/map"},
                     {"id": "missions/map", "type": "GameEvent"})"
                            : "}") +
                 R"(, {"id": "rooms/red", "type": "DenumVariable"},
                 {"id": "rooms/redRoom", "type": "RoomData", "roomId": "rooms/red"})" +
-                more + "]}"};
+                more + kManagerWiringAssets + "]}"};
 }
 
 // The files of `base`, then `more` (written over them).
@@ -227,16 +245,19 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
               "assets": "assets"})"},
           {"main/a.json", R"({"objects": [{"name": "Mission Canvas", "components": [
               {"type": "MissionUiController", "m_MissionManager": "missions/manager"}]}]})"},
-          {"assets/a.json",
-           R"({"assets": [{"id": "missions/manager", "type": "MissionManager"}]})"}},
+          {"assets/a.json", std::string(R"({"assets": [{"id": "missions/manager",
+             "type": "MissionManager")") +
+                                kManagerWiring + "}" + kManagerWiringAssets + "]}"}},
          "assets/a.json: /assets/0/onMissionStart",
          "MissionManager 'missions/manager': onMissionStart is not set: MissionUiController "
          "'Mission Canvas' fills the mission pages' texts (MissionText, QuestionText, the "
          "answers...) when it is raised, so they stay as the scene wrote them",
          true,
-         {{"assets/a.json", R"({"assets": [{"id": "missions/manager", "type": "MissionManager",
-              "onMissionStart": "missions/started"},
-              {"id": "missions/started", "type": "GameEvent"}]})"}}},
+         {{"assets/a.json", std::string(R"({"assets": [{"id": "missions/manager",
+              "type": "MissionManager", "onMissionStart": "missions/started")") +
+                                kManagerWiring + R"(},
+              {"id": "missions/started", "type": "GameEvent"})" +
+                                kManagerWiringAssets + "]}"}}},
         {"an image target of no dataset",
          with(layout(notice("our-rooms")),
               {{"ar/a.json", R"({"objects": [{"name": "Red", "components": [
@@ -286,19 +307,25 @@ TEST(CheckMessages, EachMistakeIsNamedWithItsPlaceAndTheMendedPackChecksClean) {
          {{"project.json", R"({"scenes": [{"name": "Main", "buildIndex": 0, "files": "main"}],
               "assets": "assets"})"},
           {"main/a.json", R"({"objects": []})"},
-          {"assets/a.json", R"({"assets": [{"id": "missions/manager", "type": "MissionManager"},
+          {"assets/a.json",
+           std::string(R"({"assets": [{"id": "missions/manager", "type": "MissionManager")") +
+               kManagerWiring + R"(},
               {"id": "missions/one", "type": "MissionData",
                "gameState": "missions/oneState"},
-              {"id": "missions/oneState", "type": "IntVariable"}]})"}},
+              {"id": "missions/oneState", "type": "IntVariable"})" +
+               kManagerWiringAssets + "]}"}},
          "assets/a.json: /assets/1/game",
          "MissionData 'missions/one': game is not set: the mission's StartGame moves the app to no "
          "state and no mini-game opens",
          false,
-         {{"assets/a.json", R"({"assets": [{"id": "missions/manager", "type": "MissionManager"},
+         {{"assets/a.json",
+           std::string(R"({"assets": [{"id": "missions/manager", "type": "MissionManager")") +
+               kManagerWiring + R"(},
               {"id": "missions/one", "type": "MissionData",
                "gameState": "missions/oneState", "game": "states/reversi"},
               {"id": "missions/oneState", "type": "IntVariable"},
-              {"id": "states/reversi", "type": "DenumVariable"}]})"}}},
+              {"id": "states/reversi", "type": "DenumVariable"})" +
+               kManagerWiringAssets + "]}"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,6 +396,13 @@ TEST(CheckMessages, MistakesInTheExamplePacksAreNamed) {
          "",
          "m_SpeechManager.speechTextNormalizedTime is unset (at the asset's field: "
          "{pack}/assets/speech.json: /assets/11/speechTextNormalizedTime); texts do not type",
+         true},
+        {"guide-speech", "scenes/main/50-speech.json", R"(
+       "myAnimator": "Speech Guide", )",
+         "",
+         "/myAnimator: SpeechGlobalController 'Speech Guide': myAnimator is not set: no speech "
+         "graph "
+         "plays: the guide says nothing",
          true},
         {"mission-room", "assets/20-mission.json",
          R"("missionDoneSpeech": "missions/speech/graphs/debrief",)", "",

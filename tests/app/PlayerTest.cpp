@@ -374,7 +374,8 @@ TEST(PlayerSound, ATapAWinAndARightAnswerAreHeardWhenTheyHappen) {
         double at, after;
     };
     for (const Moment m :
-         {Moment{"a tap on Mission 1", p.timeOf("script: click object=Mission Canvas/Map Page/Mission 1"), 0.3},
+         {Moment{"a tap on Mission 1",
+                 p.timeOf("script: click object=Mission Canvas/Map Page/Mission 1"), 0.3},
           Moment{"the laser board won", p.timeOf("Player Win Game"), 0.8},
           Moment{"a right answer", p.timeOf("answered 0: right"), 0.8}})
         EXPECT_GT(p.level(m.at - 0.4, m.at + m.after), 0.005) << m.what << " at " << m.at;

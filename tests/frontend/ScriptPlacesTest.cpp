@@ -79,8 +79,8 @@ struct Result {
 Result runScript(const test::PackFolder& pack, const std::string& script) {
     pack.write("script.json", script);
     std::ostringstream out, err;
-    int code = runCommandLine({"run", pack.path(), "--script", pack.path() + "/script.json"},
-                              out, err);
+    int code =
+        runCommandLine({"run", pack.path(), "--script", pack.path() + "/script.json"}, out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -105,21 +105,22 @@ TEST(ScriptPlaces, StepsActAtTheCentreOfWhatTheyName) {
        "to": {"object": "Ball"}, "frames": 4},
       {"at": 0.9, "do": "drag", "from": [10, 10], "to": [20, 20], "finger": 2}])");
     ASSERT_EQ(r.code, 0) << r.err << r.out;
-    EXPECT_TRUE(test::holdsInOrder(r.out, {
-        "[    0.100] script: click object=Canvas/Play",
-        "[    0.100] down at [540, 660]",
-        "[    0.117] up at [540, 660]",
-        "[    0.200] finger 3 down at [390, 1360]",
-        "[    0.300] down at [732, 1344]",
-        "[    0.350] up at [732, 1344]",
-        "script: click grid=Board/Grid/Tilemap cell=[3, 4]",
-        "[    0.400] down at [396, 1344]",
-        "[    0.500] finger 1 down at [108, 960]",
-        "script: drag from={grid=Board/Grid cell=[0, 0]} to={object=Ball} frames=4",
-        "[    0.600] down at [108, 960]",
-        "[    0.683] up at [732, 1344] after 4 moves",
-        "[    0.900] finger 2 down at [10, 10]",
-    }));
+    EXPECT_TRUE(test::holdsInOrder(
+        r.out, {
+                   "[    0.100] script: click object=Canvas/Play",
+                   "[    0.100] down at [540, 660]",
+                   "[    0.117] up at [540, 660]",
+                   "[    0.200] finger 3 down at [390, 1360]",
+                   "[    0.300] down at [732, 1344]",
+                   "[    0.350] up at [732, 1344]",
+                   "script: click grid=Board/Grid/Tilemap cell=[3, 4]",
+                   "[    0.400] down at [396, 1344]",
+                   "[    0.500] finger 1 down at [108, 960]",
+                   "script: drag from={grid=Board/Grid cell=[0, 0]} to={object=Ball} frames=4",
+                   "[    0.600] down at [108, 960]",
+                   "[    0.683] up at [732, 1344] after 4 moves",
+                   "[    0.900] finger 2 down at [10, 10]",
+               }));
 }
 
 TEST(ScriptPlaces, APlaceThatIsNotThereIsAnErrorLineAndTheRunGoesOn) {
@@ -131,11 +132,10 @@ TEST(ScriptPlaces, APlaceThatIsNotThereIsAnErrorLineAndTheRunGoesOn) {
       {"at": 0.3, "do": "drag", "from": {"object": "Ball"}, "to": {"object": "Nobody"}},
       {"at": 0.4, "do": "click", "object": "Ball"}])");
     EXPECT_EQ(r.code, 1);
-    for (const char* line :
-         {"ERROR script: click: no active scene object at path 'Canvas/Gone'",
-          "ERROR script: tap: 'Ball' has no Tilemap or Grid to find a cell on",
-          "ERROR script: drag: no active scene object at path 'Nobody'",
-          "[    0.400] down at [732, 1344]"})
+    for (const char* line : {"ERROR script: click: no active scene object at path 'Canvas/Gone'",
+                             "ERROR script: tap: 'Ball' has no Tilemap or Grid to find a cell on",
+                             "ERROR script: drag: no active scene object at path 'Nobody'",
+                             "[    0.400] down at [732, 1344]"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }
 

@@ -15,9 +15,8 @@ inline ::testing::AssertionResult holdsInOrder(const std::string& text,
     for (const char* line : lines) {
         const size_t found = text.find(line, at);
         if (found == std::string::npos)
-            return ::testing::AssertionFailure()
-                   << "missing or out of order: " << line << "\n"
-                   << text;
+            return ::testing::AssertionFailure() << "missing or out of order: " << line << "\n"
+                                                 << text;
         at = found;
     }
     return ::testing::AssertionSuccess();

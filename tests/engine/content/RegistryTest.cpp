@@ -340,3 +340,89 @@ TEST(TypeReference, ATypeShowsWhatItsFieldsTakeTheirDefaultsAndOperations) {
 }
 
 } // namespace
+
+namespace {
+
+// The string literals of a C++ source, unescaped enough to be searched.
+std::vector<std::string> literalsOf(const std::string& source) {
+    static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), literal);
+         it != std::sregex_iterator(); ++it)
+        out.push_back((*it)[1]);
+    return out;
+}
+
+// Whether a literal tells of `field` being unset as a wiring error does ("m_PawnManager
+// is not set", "StartGame: myAnimator is unset; ..."), not of a field of another object
+// ("m_PawnManager's isGameStarted", "manager.onSpeechStepExit") nor of one with a fallback
+// ("myText is not set and there is no own text").
+bool tellsUnset(const std::string& literal, const std::string& field) {
+    for (const char* phrase : {" is not set", " is unset"}) {
+        const std::string wanted = field + phrase;
+        for (size_t at = literal.find(wanted); at != std::string::npos;
+             at = literal.find(wanted, at + 1)) {
+            const bool ownField = at == 0 || literal[at - 1] == ' ' || literal[at - 1] == '(';
+            const bool afterOther =
+                at >= 3 && (literal.compare(at - 3, 3, "'s ") == 0 || literal[at - 1] == '.');
+            const std::string rest = literal.substr(at + wanted.size());
+            const bool fallback =
+                rest.starts_with(" and there is no") || rest.starts_with(" and the object has no");
+            if (ownField && !afterOther && !fallback)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// `check` reports the required fields content leaves unset: every field whose absence
+// the code logs as a wiring error ("X is not set") is marked so where its type registers
+// it, and every mark is on a field that can hold nothing.
+TEST(Registrations, EveryFieldTheCodeReportsUnsetIsMarkedRequired) {
+    std::string unmarked, unfit;
+    for (const TypeInfo* t : Registry::instance().all()) {
+        for (const FieldInfo& f : t->fields)
+            if (!f.required.empty() && !f.unset)
+                unfit += t->name + "." + f.name + "\n";
+        if (t->source.empty() || t->source.starts_with("tests/"))
+            continue;
+        std::ifstream in(test::sourceDir() + "/" + t->source);
+        ASSERT_TRUE(in) << t->source;
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto literals = literalsOf(text);
+        // A reference handed with its own name to a helper that reports it unset:
+        // `wired(missionNumber, "missionNumber", "Init")`.
+        std::set<std::string> handedByName;
+        if (std::any_of(literals.begin(), literals.end(),
+                        [](auto& l) { return l.starts_with(" is not set"); })) {
+            static const std::regex byName(R"re(\b(\w+), "(\w+)")re");
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), byName);
+                 it != std::sregex_iterator(); ++it)
+                if ((*it)[1] == (*it)[2])
+                    handedByName.insert((*it)[1]);
+        }
+        for (const FieldInfo& f : t->fields) {
+            // A field the code falls back from (its own component) is filled as the
+            // object starts.
+            const bool fallsBack = std::any_of(literals.begin(), literals.end(), [&](auto& l) {
+                return l.find(f.name + " is not set and there is no own") != std::string::npos;
+            });
+            if (!f.required.empty() || fallsBack)
+                continue;
+            if (handedByName.count(f.name)) {
+                unmarked += t->name + "." + f.name + " (" + t->source + ": reported by name)\n";
+                continue;
+            }
+            for (const std::string& l : literals)
+                if (tellsUnset(l, f.name)) {
+                    unmarked += t->name + "." + f.name + " (" + t->source + ": \"" + l + "\")\n";
+                    break;
+                }
+        }
+    }
+    EXPECT_TRUE(unmarked.empty()) << "mark these with .required(\"what does not happen\"):\n"
+                                  << unmarked;
+    EXPECT_TRUE(unfit.empty()) << "required, but they always hold a value:\n" << unfit;
+}
