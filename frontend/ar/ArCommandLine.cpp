@@ -96,8 +96,9 @@ StepAction targetStep(StepReader& r) {
                              .value = "auto|offline|online",
                              .help =
                                  "the device's network: the machine's own (auto), none, or one\n"
-                                 "(the experience runs only offline)",
-                             .commands = {"run", "play"},
+                                 "(the experience runs only offline); check starts each scene\n"
+                                 "with it as run would",
+                             .commands = {"run", "play", "check"},
                              .defaultValue = "auto",
                              .check = checkNetwork,
                              .afterLoad = applyNetwork});

@@ -404,6 +404,39 @@ TEST(CheckMessages, MistakesInTheExamplePacksAreNamed) {
          "graph "
          "plays: the guide says nothing",
          true},
+        {"parameter-screen", "scenes/params_hub/10-params.json", R"("arg": "Main")",
+         R"("arg": "Mian")",
+         "/arg: warning: LoadScene names 'Mian', a scene this pack does not have (the scenes: "
+         "Main, PARAMS HUB) (did you mean 'Main'?): play logs \"Scene 'Mian' is not in the "
+         "build\" and stays where it is",
+         false},
+        {"parameter-screen", "scenes/main/10-main.json", R"("codeTofindList": [3, 1, 2])",
+         R"("codeTofindList": [3, 1, 4])",
+         "/codeTofindList/2: warning: ParamCodeEnabler: code 4 is keyed by no indicator (no "
+         "callback entry of scene 'Main' calls AddCode with it; they key 1, 2, 3): the code is "
+         "never complete and the parameter screen never opens",
+         false},
+        {"guide-speech", "graphs/speech.json",
+         R"("parameters": [{"name": "Happy", "type": "Bool"}],)", "",
+         "/myAnimator: warning: SpeechController 'Panel': the pose graph "
+         "'speech/graphs/panel' of its myAnimator has no Bool parameter 'Happy', the pose that "
+         "state ",
+         false},
+        {"guide-speech", "scenes/main/50-speech.json",
+         R"(,
+      {"type": "SpeechGlobalController", "m_speechGlobalManager": "speech/global",
+       "myAnimator": "Speech Guide", "myAnimatorExtend": "Speech Guide"})",
+         "",
+         "warning: SpeechGlobalManager 'speech/global': no scene or template holds a "
+         "SpeechGlobalController, so none of its ",
+         false},
+        {"mission-room", "assets/20-mission.json",
+         R"("onGame_Scan": "missions/events/onGame_Scan",)",
+         R"("onGame_Scan": "missions/events/onGame_Scan",
+            "onTool_01Scan": "missions/events/onTool_01Scan",)",
+         "/onTool_01Scan: warning: MissionManager 'missions/manager': onTool_01Scan "
+         "'missions/events/onTool_01Scan' is raised, but nothing listens to it in any scene",
+         false},
         {"mission-room", "assets/20-mission.json",
          R"("missionDoneSpeech": "missions/speech/graphs/debrief",)", "",
          "/missionDoneSpeech: warning: MissionData 'missions/data/Mission_Datacenter': "
@@ -437,6 +470,50 @@ TEST(CheckMessages, MistakesInTheExamplePacksAreNamed) {
             message.replace(at, 6, pack.path());
         EXPECT_EQ(r.code, m.error ? 1 : 0) << r.err;
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A board's end as the demo wires it, mistaken in a copy: the win told to no one, then
+// the mission's win raised twice for one win.
+TEST(CheckMessages, ABoardsEndReachesTheMissionOnce) {
+    struct Mistake {
+        const char* file;
+        std::string from, to, message;
+    };
+    const std::string relay = R"(
+          {
+           "target": "missions/events/onWinGame",
+           "op": "Raise"
+          },)";
+    const Mistake mistakes[] = {
+        {"assets/games/laser_mirror.json", R"("onWinGame": "missions/events/onWinGame",)", "",
+         "/assets/games/laser_mirror.json: /assets/6/onWinGame: warning: mr_GameManager "
+         "'games/laser_mirror/manager': onWinGame is not set: a won game is told to no one"},
+        {"scenes/experience/78-turret.json", relay, relay + relay,
+         "/assets/games/turret.json: /assets/7/onWinGame: warning: ps_GameManger "
+         "'games/turret/manager': the mission manager's onWinGame 'missions/events/onWinGame' "
+         "is raised 2 times for one won game"},
+    };
+    for (const Mistake& m : mistakes) {
+        SCOPED_TRACE(m.file);
+        test::PackFolder pack;
+        const std::filesystem::path from = test::sourceDir() + "/content/demo";
+        std::filesystem::copy(from, pack.path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        std::ifstream in(from / m.file);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const size_t at = text.find(m.from);
+        ASSERT_NE(at, std::string::npos) << m.file << " no longer holds " << m.from;
+        text.replace(at, m.from.size(), m.to);
+        pack.write(m.file, text);
+        Result r = check(pack);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.err.find(pack.path() + m.message), std::string::npos) << r.err;
     }
 }
 

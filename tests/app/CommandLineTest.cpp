@@ -473,6 +473,7 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
         {"run", pack.path(), "--seed", "1.5"},
         {"run", pack.path(), "--speed", "2"},
         {"check", pack.path(), "--fps", "30"},
+        {"check", pack.path(), "--network", "5G"},
         {"run", pack.path(), "--fail-on-error=yes"},
     };
     for (auto& args : bad) {
