@@ -11,6 +11,7 @@
 // then copy the JSON between the two marker lines into the script file.
 
 #include "engine/input/Camera.h"
+#include "engine/tiles/Tilemap.h"
 #include "framework/variables/BoolVariable.h"
 #include "framework/variables/IntVariable.h"
 #include "games/reversi/oth_PawnManager.h"
@@ -145,9 +146,11 @@ TEST(DemoReversi, DISABLED_WriteScript) {
             const Vec3 p = choose(board->allowedPositions(), *board);
             const Vec3 s = Camera::main(run.world())->worldToScreenPoint(p);
             const double at = std::floor((frameTime - 0.005) * 1000) / 1000;
+            const engine::Vec3Int cell = board->TileMap->worldToCell(p);
             steps.push_back({{"at", at},
                              {"do", "click"},
-                             {"position", {std::lround(s.x), std::lround(s.y)}},
+                             {"cell", {cell.x, cell.y}},
+                             {"grid", "Reversi/Board/Grid"},
                              {"comment", "reversi: the player plays " + cellName(p, *board)}});
             const Vec2 tap{static_cast<float>(std::lround(s.x)),
                            static_cast<float>(std::lround(s.y))};
@@ -165,7 +168,7 @@ TEST(DemoReversi, DISABLED_WriteScript) {
                      {"comment", "the player has won"}});
     steps.push_back({{"at", std::ceil(gameOver) + 2},
                      {"do", "click"},
-                     {"position", {540, 110}},
+                     {"object", "Game Page/Leave Game"},
                      {"comment", "Quitter le jeu"}});
     std::cout << "---- script ----\n" << steps.dump(1) << "\n---- end ----\n";
     std::cout << "player " << board->CountTotalPawnType(Side::PLAYER_ONE) << ", computer "
