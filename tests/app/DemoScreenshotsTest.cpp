@@ -1,7 +1,8 @@
 // The demo experience as the players see it: scripts/demo-screenshots plays the
-// play-through in the desktop player under Xvfb on a virtual clock and saves one picture
-// per step; each must match the kept reference in tests/app/screenshots/ within a
-// tolerance (the notice's date line changes from day to day). After a wanted change of
+// play-through (and the colour-code and turret games' own scripts) in the desktop player
+// under Xvfb on a virtual clock and saves one picture per step; each must match the kept
+// reference in tests/app/screenshots/ within a tolerance (the notice's date line changes
+// from day to day). After a wanted change of
 // the screens, write the references again with
 //   scripts/demo-screenshots tests/app/screenshots
 // and look at every one of them.
@@ -74,7 +75,7 @@ TEST(DemoScreenshots, EveryStepLooksAsItsReference) {
         EXPECT_LT(d.changed, 0.03);
         ++compared;
     }
-    EXPECT_EQ(compared, 10);
+    EXPECT_EQ(compared, 12);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // script of the demo is played and, just before each of its steps (the screen the
 // players act on) and once at its end, the frame's draw list is measured (see
 // tests/support/Readability.h): texts >= 32 px and >= 4.5:1 against what is drawn
-// beneath them, controls a finger uses >= 100 px and >= 3:1. The scripts are played
+// beneath them, controls a finger uses (widgets, game pieces, board cells) >= 100 px
+// and >= 3:1. The scripts are played
 // twice: as on the desk, and with a camera whose picture fills the screen under the
 // scene, measured against both a white wall and a black one. The table of screens
 // is printed; each screen must meet every figure.
@@ -10,9 +11,13 @@
 #include "engine/ar/ArRuntime.h"
 #include "engine/ar/vision/CameraTrackingSource.h"
 #include "engine/core/Time.h"
+#include "engine/input/Camera.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/World.h"
+#include "engine/tiles/Grid.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -37,6 +42,20 @@ namespace {
 namespace fs = std::filesystem;
 using ::test::Figures;
 using ::test::Measurement;
+
+// The measured controls by their path.
+std::map<std::string, ::test::MeasuredControl> controlsByPath(const Measurement& m) {
+    std::map<std::string, ::test::MeasuredControl> out;
+    for (auto& c : m.controls)
+        out[c.path] = c;
+    return out;
+}
+
+// Whether one of the faults contains `part`.
+bool mentions(const std::vector<std::string>& faults, const std::string& part) {
+    return std::any_of(faults.begin(), faults.end(),
+                       [&](const std::string& f) { return f.find(part) != std::string::npos; });
+}
 
 // The measurer itself, on a screen made to fail: a pale text on a pale panel, a
 // small text, a small control and one of 1.1:1 against the page.
@@ -92,14 +111,10 @@ TEST(Readability, MeasuresSizesAndContrastAgainstWhatIsBeneath) {
     EXPECT_GT(camera.texts[2].contrast, Figures::kTextContrast);
     EXPECT_LT(camera.texts[3].contrast, 1.1f); // straight on a white wall
     const auto faults = camera.faults();
-    auto has = [&](const std::string& part) {
-        return std::any_of(faults.begin(), faults.end(),
-                           [&](const std::string& f) { return f.find(part) != std::string::npos; });
-    };
-    EXPECT_TRUE(has("'pâle': text at"));
-    EXPECT_TRUE(has("'petit': text of 28 px"));
-    EXPECT_TRUE(has("'nu': text at"));
-    EXPECT_FALSE(has("'lisible'"));
+    EXPECT_TRUE(mentions(faults, "'pâle': text at"));
+    EXPECT_TRUE(mentions(faults, "'petit': text of 28 px"));
+    EXPECT_TRUE(mentions(faults, "'nu': text at"));
+    EXPECT_FALSE(mentions(faults, "'lisible'"));
 }
 
 class ReadabilityControls : public ::test::UiWorld {};
@@ -114,15 +129,50 @@ TEST_F(ReadabilityControls, MeasuresTheirSizeAndTheirContrastAgainstThePage) {
     boxWith<Button>("Off", {500, 350}, {30, 30})->interactable = false;
     world.step();
     ::test::ReadabilityMeter meter;
-    Measurement widgets = meter.measure(world, false);
-    std::map<std::string, ::test::MeasuredControl> byName;
-    for (auto& c : widgets.controls)
-        byName[c.path] = c;
+    auto byName = controlsByPath(meter.measure(world, false));
     ASSERT_EQ(byName.size(), 3u); // a control that cannot act is no finger's
     EXPECT_FLOAT_EQ(byName["Canvas/Small"].size, 80);
     EXPECT_LT(byName["Canvas/Faint"].contrast, 1.2f);
     EXPECT_GT(byName["Canvas/Good"].contrast, Figures::kControlContrast);
     EXPECT_GE(byName["Canvas/Good"].size, Figures::kControlSize);
+}
+
+// A piece a finger drags, for the meter to find through its collider.
+struct Piece : engine::Component, engine::IBeginDragHandler {
+    void onBeginDrag(engine::PointerEventData&) override {}
+};
+
+// Game pieces and board cells, measured on screen through the camera (100 px a unit
+// here): a piece by its collider (which may sit on a child), a grid by its cell.
+TEST_F(ReadabilityControls, MeasuresGamePiecesAndBoardCellsThroughTheCamera) {
+    using namespace engine;
+    SceneObject* cam = world.createObject("Main Camera");
+    cam->setTag("MainCamera");
+    cam->transform().setPosition({0, 0, -10});
+    cam->addComponent<Camera>()->orthographicSize = 5;
+    SceneObject* piece = world.createObject("Piece");
+    piece->addComponent<Piece>();
+    piece->transform().setPosition({-2, 1, 0});
+    world.createObject("Collider", &piece->transform())
+        ->addComponent<BoxCollider2D>()
+        ->setSize({1.2f, 1.2f});
+    SceneObject* board = world.createObject("Board");
+    board->transform().setLocalScale({1.5f, 1.5f, 1});
+    world.createObject("Grid", &board->transform())->addComponent<Grid>()->cellSize = {0.6f, 0.6f,
+                                                                                       0};
+    SceneObject* wall = world.createObject("Wall"); // a collider no finger takes
+    wall->addComponent<BoxCollider2D>()->setSize({0.1f, 0.1f});
+    world.step();
+    ::test::ReadabilityMeter meter;
+    Measurement m = meter.measure(world, false);
+    auto byName = controlsByPath(m);
+    EXPECT_EQ(byName.count("Wall"), 0u);
+    EXPECT_NEAR(byName["Piece"].size, 120, 0.5f);
+    EXPECT_NEAR(byName["Board/Grid (a cell)"].size, 90, 0.5f); // the board's scale counts
+    const auto faults = m.faults();
+    EXPECT_TRUE(mentions(faults, "Board/Grid (a cell): control of 90 px"));
+    EXPECT_FALSE(mentions(faults, "Board/Grid (a cell): control at")); // the board's look
+    EXPECT_FALSE(mentions(faults, "Piece: control of"));
 }
 
 // A camera folder of one flat picture, long enough for any script.
@@ -208,7 +258,8 @@ void checkScreens(const CameraPicture* camera) {
             }
             for (auto& c : s.measured.controls) {
                 controlSize = std::min(controlSize, c.size);
-                controlContrast = std::min(controlContrast, c.contrast);
+                if (!c.boardCell)
+                    controlContrast = std::min(controlContrast, c.contrast);
             }
             const auto faults = s.measured.faults();
             std::printf("%-70.70s %s texts %2zu >=%5.1f px %5.1f:1  controls %2zu >=%6.1f px "

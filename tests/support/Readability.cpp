@@ -2,12 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Camera.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/tiles/Grid.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DragAndDropCell.h"
 #include "engine/ui/DragAndDropItem.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace test {
@@ -185,6 +189,39 @@ Color ReadabilityMeter::beneath(const std::vector<DrawItem>& items, size_t end, 
     return c;
 }
 
+namespace {
+
+// A world rectangle's bounds on the screen, through the camera.
+Rect onScreen(const engine::Camera& camera, Rect world) {
+    const engine::Vec3 a = camera.worldToScreenPoint({world.x, world.y, 0});
+    const engine::Vec3 b =
+        camera.worldToScreenPoint({world.x + world.width, world.y + world.height, 0});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+// A collider's bounds in the world, from its shapes (whether or not the physics world
+// holds it yet).
+Rect worldBounds(const engine::Collider2D& collider) {
+    const engine::Transform& t = collider.transform();
+    const engine::Vec3 scale = t.lossyScale();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const auto& shape : collider.shapes()) {
+        const float r = shape.kind == engine::ColliderShape2D::Kind::Circle
+                            ? shape.radius * std::max(std::fabs(scale.x), std::fabs(scale.y))
+                            : 0;
+        for (Vec2 p : shape.points) {
+            const engine::Vec3 w = t.transformPoint({p.x, p.y, 0});
+            x0 = std::min(x0, w.x - r);
+            y0 = std::min(y0, w.y - r);
+            x1 = std::max(x1, w.x + r);
+            y1 = std::max(y1, w.y + r);
+        }
+    }
+    return x1 < x0 ? Rect{} : Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace
+
 Measurement ReadabilityMeter::measure(engine::World& world, bool overCamera) {
     std::vector<std::pair<const engine::SceneObject*, Rect>> controls;
     engine::Camera* camera = engine::Camera::main(world);
@@ -214,7 +251,48 @@ Measurement ReadabilityMeter::measure(engine::World& world, bool overCamera) {
     for (auto* c : world.findObjectsOfType<engine::DragAndDropItem>())
         if (!c->isDragging())
             add(*c);
-    return measure(engine::buildDrawList(world), overCamera, controls);
+    if (camera) {
+        // Pieces of a game scene a finger presses or drags: a collider whose object, or
+        // one above it, takes the pointer (the physics raycaster hands it the press).
+        auto takesPointer = [](const engine::SceneObject& o) {
+            for (const auto& c : o.components())
+                if (dynamic_cast<const engine::IPointerDownHandler*>(c.get()) ||
+                    dynamic_cast<const engine::IPointerClickHandler*>(c.get()) ||
+                    dynamic_cast<const engine::IBeginDragHandler*>(c.get()))
+                    return true;
+            return false;
+        };
+        std::set<const engine::SceneObject*> pieces;
+        for (auto* collider : world.findObjectsOfType<engine::Collider2D>()) {
+            if (!collider->enabled() || !collider->gameObject().activeInHierarchy())
+                continue;
+            const engine::SceneObject* piece = nullptr;
+            for (const engine::Transform* t = &collider->transform(); t && !piece; t = t->parent())
+                if (takesPointer(t->object()))
+                    piece = &t->object();
+            if (!piece || !pieces.insert(piece).second)
+                continue;
+            controls.emplace_back(piece, onScreen(*camera, worldBounds(*collider)));
+        }
+    }
+    Measurement m = measure(engine::buildDrawList(world), overCamera, controls);
+    if (camera) {
+        // A board's cells, where a finger taps a cell of its grid: their size on screen.
+        for (auto* grid : world.findObjectsOfType<engine::Grid>()) {
+            if (!grid->gameObject().activeInHierarchy())
+                continue;
+            const engine::Vec3 a = grid->cellToWorld({0, 0, 0});
+            const engine::Vec3 b = grid->cellToWorld({1, 1, 0});
+            MeasuredControl c;
+            c.path = objectPath(grid->gameObject()) + " (a cell)";
+            const Rect r = onScreen(*camera, {std::min(a.x, b.x), std::min(a.y, b.y),
+                                              std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+            c.size = std::min(r.width, r.height);
+            c.boardCell = true;
+            m.controls.push_back(std::move(c));
+        }
+    }
+    return m;
 }
 
 Measurement ReadabilityMeter::measure(
@@ -247,11 +325,12 @@ Measurement ReadabilityMeter::measure(
         MeasuredControl c;
         c.path = objectPath(*object);
         c.size = std::min(bounds.width, bounds.height);
-        // The control's drawn part: its own image when it shows one, else the first
-        // visible item of its subtree (an icon, its text).
-        const engine::SceneObject* graphic = object;
-        if (auto* s = object->getComponent<engine::Selectable>(); s && s->targetGraphic)
-            graphic = &s->targetGraphic->gameObject();
+        // The control's drawn part: a widget's own image when it shows one, else the
+        // first visible item of its subtree (an icon, its text; a game piece's body, the
+        // sprite drawn first).
+        const engine::SceneObject* graphic = nullptr;
+        if (auto* s = object->getComponent<engine::Selectable>())
+            graphic = s->targetGraphic ? &s->targetGraphic->gameObject() : object;
         auto within = [&](const engine::SceneObject* o) {
             for (const engine::Transform* t = &o->transform(); t; t = t->parent())
                 if (&t->object() == object)
@@ -259,7 +338,7 @@ Measurement ReadabilityMeter::measure(
             return false;
         };
         size_t found = items.size();
-        for (size_t k = 0; k < items.size() && found == items.size(); ++k)
+        for (size_t k = 0; graphic && k < items.size() && found == items.size(); ++k)
             if (items[k].object == graphic && items[k].kind == DrawItem::Kind::Quad &&
                 items[k].color.a > 0.05f)
                 found = k;
@@ -310,7 +389,7 @@ std::vector<std::string> Measurement::faults() const {
     for (const auto& c : controls) {
         if (c.size < Figures::kControlSize)
             out.push_back(c.path + ": control of " + describe(c.size) + " px");
-        if (c.contrast < Figures::kControlContrast)
+        if (!c.boardCell && c.contrast < Figures::kControlContrast)
             out.push_back(c.path + ": control at " + describe(c.contrast) + ":1");
     }
     return out;

@@ -1,7 +1,8 @@
 #pragma once
 // Measures what a frame shows a player, from its draw list (engine/ui/DrawList.h):
 // each text's size and its contrast against what is drawn beneath it, and each
-// control a finger uses (an interactable widget, a drag-and-drop cell or item) for its
+// control a finger uses (an interactable widget, a drag-and-drop cell or item, a game
+// piece with a collider that takes the pointer, a cell of a game board's grid) for its
 // size and the contrast of its drawn part against what lies beneath (reached by a
 // quarter of its area at least: an icon's disc, not the marks drawn on it). Contrast is the
 // ratio of relative luminances, (L1 + 0.05) / (L2 + 0.05), of the colours composited
@@ -44,6 +45,9 @@ struct MeasuredText {
 struct MeasuredControl {
     std::string path;
     float size = 0, contrast = 0;
+    // A cell of a game board's grid: its size only (its look is the board's; the pieces
+    // on it that a finger presses are controls of their own).
+    bool boardCell = false;
 };
 
 struct Measurement {

@@ -99,11 +99,9 @@ Vec3 choose(const std::vector<Vec3>& cells, const oth_PawnManager& board) {
 }
 
 std::string cellName(Vec3 p, const oth_PawnManager& board) {
-    const Vec2 cell = board.cellSize();
     // Columns a-h from the left, rows 1-8 from the bottom, inside the ring of walls.
-    int col = static_cast<int>(std::floor((p.x + 2.5f) / cell.x)) - 1;
-    int row = static_cast<int>(std::floor((p.y + 0.25f) / cell.y));
-    return std::string(1, static_cast<char>('a' + col)) + std::to_string(row);
+    const Vec3Int cell = board.TileMap->worldToCell(p);
+    return std::string(1, static_cast<char>('a' + cell.x - 1)) + std::to_string(cell.y);
 }
 
 TEST(DemoReversi, DISABLED_WriteScript) {
