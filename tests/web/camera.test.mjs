@@ -100,13 +100,13 @@ test('the fake camera shows a printed target and the recogniser finds it', async
 test('a refused camera is told on screen in French, and the target cards still start a mission', async () => {
   const browser = await launch(); // headless Chromium refuses the camera to a page
   try {
-    const { page, lines, waitLine } = await openPlay(browser, `${siteUrl}?camera=1&network=offline&sw=0`);
+    const { page, waitLine } = await openPlay(browser, `${siteUrl}?camera=1&network=offline&sw=0`);
     await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
     const shown = await page.$eval('#message', (m) => m.textContent);
     assert.match(shown, /caméra/i);
     assert.match(shown, /cartes des cibles/);
-    assert.ok(lines.some((l) => /roomquest: camera: /.test(l)), lines.join('\n'));
-    await waitLine(/scene 'AR' \(2\) loaded/, { from: 0 });
+    await waitLine(/roomquest: camera: /, { from: 0 }); // the console's lines come a little later
+    await waitLine(/loading dataset/, { from: 0 });
     await (await touchscreen(page)).tap([200, 980]); // mission 1 on the map
     await sleep(500);
     await page.keyboard.press('1'); // the start target's card
@@ -127,7 +127,7 @@ test('a mission played by the camera: its start target opens it, its game target
     const context = await browser.createBrowserContext();
     const { page, waitLine } = await openPlay(context, `${siteUrl}?camera=1&network=offline&sw=0`);
     const finger = await touchscreen(page);
-    await waitLine(/scene 'AR' \(2\) loaded/);
+    await waitLine(/loading dataset/);
     await finger.tap([200, 980]); // mission 1 on the map
     await waitLine(/target 'Datacenter_start': (detected|tracked)/i, { timeout: 60000 });
     await waitLine(/missions\/speech\/graphs\/tutorial enters/);

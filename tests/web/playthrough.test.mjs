@@ -16,7 +16,7 @@ test('a mission by touch: the map, the start card, the board won by a drag, the 
     const { page, waitLine } = await openPlay(context, `${s.url}?network=offline&sw=0`);
     const finger = await touchscreen(page);
     await waitLine(/MissionManager: mission 1 of 3 'missions\/data\/Mission_Laser'/);
-    await waitLine(/scene 'AR' \(2\) loaded/);
+    await waitLine(/loading dataset/); // the printed targets can be held from here
     await finger.tap([540, 960]);
     await finger.tap([200, 980]); // mission 1 on the map
     await sleep(500);
