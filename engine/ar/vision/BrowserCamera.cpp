@@ -28,13 +28,10 @@ Shared& shared() {
 
 class BrowserCamera : public FrameInput {
 public:
-    bool open(std::string& error) override {
-        if (!shared().trouble.empty()) {
-            error = shared().trouble;
-            return false;
-        }
-        return true;
-    }
+    // Opens whatever the page has said: a refusal that came before AR started is told
+    // as the warning of the first frame, as one that comes later is, so that AR starts
+    // and the target cards and the prompt find targets either way.
+    bool open(std::string&) override { return true; }
     FrameResult frameAt(double, FrameImage& out) override {
         Shared& s = shared();
         if (!s.trouble.empty() && !told_) {
