@@ -12,6 +12,7 @@
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace engine::content {
 
@@ -56,13 +57,18 @@ Registry& Registry::instance() {
 
 namespace {
 
-struct Claim {
-    std::string table, name, file;
-};
-
-std::vector<Claim>& claims() {
-    static std::vector<Claim> table;
+// Each name claimed, by "table\0name", with the source file that claimed it.
+std::unordered_map<std::string, std::string>& claims() {
+    static std::unordered_map<std::string, std::string> table;
     return table;
+}
+
+std::string claimKey(std::string_view table, std::string_view name) {
+    std::string key;
+    key.reserve(table.size() + 1 + name.size());
+    key.append(table).push_back('\0');
+    key.append(name);
+    return key;
 }
 
 std::vector<std::string>& clashes() {
@@ -81,22 +87,16 @@ std::string sourceFileName(const char* file) {
 
 bool claimName(std::string_view table, const std::string& name, std::source_location where) {
     std::string file = sourceFileName(where.file_name());
-    for (auto& c : claims()) {
-        if (c.table == table && c.name == name) {
-            clashes().push_back(std::string(table) + " '" + name + "' is registered twice: " +
-                                c.file + " and " + file + " (the first one is kept)");
-            return false;
-        }
-    }
-    claims().push_back({std::string(table), name, std::move(file)});
-    return true;
+    auto [at, added] = claims().try_emplace(claimKey(table, name), file);
+    if (!added)
+        clashes().push_back(std::string(table) + " '" + name + "' is registered twice: " +
+                            at->second + " and " + file + " (the first one is kept)");
+    return added;
 }
 
 bool claimTypeName(std::type_index type, const std::string& name, std::source_location where) {
     const TypeInfo* before = Registry::instance().find(type);
-    const bool nameTaken = std::any_of(claims().begin(), claims().end(), [&](const Claim& c) {
-        return c.table == "type" && c.name == name;
-    });
+    const bool nameTaken = claims().contains(claimKey("type", name));
     if (before && !nameTaken) {
         clashes().push_back("type '" + name + "' (" + sourceFileName(where.file_name()) +
                             ") is the C++ type registered before as '" + before->name + "' (" +
@@ -118,23 +118,26 @@ void LoadContext::warningAt(const std::string& location, const std::string& mess
 }
 
 TypeInfo& Registry::add(TypeInfo info) {
-    for (auto& t : types_) {
-        if (t->type == info.type || t->name == info.name) {
-            // registerType claims the name and the C++ type first (claimTypeName), so
-            // this is reached only by a direct call, which replaces what was there.
-            byType_.erase(t->type);
-            byName_.erase(t->name);
-            *t = std::move(info);
-            byType_[t->type] = t.get();
-            byName_[t->name] = t.get();
-            return *t;
-        }
+    // registerType claims the name and the C++ type first (claimTypeName), so a type or
+    // name that is here already is reached only by a direct call, which replaces it.
+    const TypeInfo* before = find(info.type);
+    if (auto named = byName_.find(info.name); !before && named != byName_.end())
+        before = named->second;
+    TypeInfo* kept = nullptr;
+    if (before) {
+        kept = std::find_if(types_.begin(), types_.end(), [&](auto& t) {
+                   return t.get() == before;
+               })->get();
+        byType_.erase(kept->type);
+        byName_.erase(kept->name);
+        *kept = std::move(info);
+    } else {
+        types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
+        kept = types_.back().get();
     }
-    types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
-    TypeInfo& added = *types_.back();
-    byType_[added.type] = &added;
-    byName_[added.name] = &added;
-    return added;
+    byType_[kept->type] = kept;
+    byName_[kept->name] = kept;
+    return *kept;
 }
 
 bool Registry::addEnum(std::type_index type, EnumInfo info, std::source_location where) {
