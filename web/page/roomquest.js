@@ -239,8 +239,8 @@
   }
   document.addEventListener('visibilitychange', keepAwake);
   // The events a browser counts as a gesture that may start sound and full screen (a
-  // finger's counts when it lifts).
-  for (const type of ['pointerup', 'touchend', 'keydown'])
+  // finger's counts when it lifts); a key (the facilitator's desk) changes neither.
+  for (const type of ['pointerup', 'touchend'])
     window.addEventListener(type, firstTap, { once: true });
 
   window.addEventListener('error', function (e) {
