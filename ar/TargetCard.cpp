@@ -87,6 +87,13 @@ void TargetCard::update() {
                                             : std::string());
 }
 
+void TargetCard::onPointerClick(engine::PointerEventData&) {
+    if (!m_MissionManager || !m_MissionManager->currentMissionData)
+        return;
+    if (TargetController* t = controller())
+        engine::ar::InteractiveTrackingSource::of(world()).toggle(world(), t->trackableName());
+}
+
 ROOMQUEST_REGISTER(game::TargetCard, "TargetCard") {
     using C = game::TargetCard;
     t.field("m_MissionManager", &C::m_MissionManager)

@@ -7,10 +7,13 @@
 // camera (or a desk key) tracks it, the seen colour and text once the mission counted
 // it. The target is the TargetController of that kind standing in the mission's room.
 // The card offers its target, by the text of its label, to the keyboard's tracking
-// source when there is one (the desktop player's keys 1-9 and target prompt).
+// source when there is one (the desktop player's keys 1-9 and target prompt). A tap on
+// the card toggles its target there as its key does, so that a tablet with no camera
+// and no keyboard still shows the room's prints.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/EventHandlers.h"
 #include "missions/TargetType.h"
 
 #include <string>
@@ -27,7 +30,7 @@ class MissionManager;
 class RoomData;
 class TargetController;
 
-class TargetCard : public engine::Component {
+class TargetCard : public engine::Component, public engine::IPointerClickHandler {
 public:
     enum class State { NotSeen, Tracked, Seen };
 
@@ -49,6 +52,7 @@ public:
     float notSeenAlpha = 0.45f;
 
     void update() override;
+    void onPointerClick(engine::PointerEventData& event) override;
 
     State state() const { return state_; }
 

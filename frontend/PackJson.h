@@ -28,7 +28,8 @@ struct PackJson {
                              const std::string& pointer);
 };
 
-using JsonObjectVisit = std::function<void(const nlohmann::json& object, const std::string& pointer)>;
+using JsonObjectVisit =
+    std::function<void(const nlohmann::json& object, const std::string& pointer)>;
 // Calls `visit` with each object below `v` (itself included) and its JSON pointer.
 void eachJsonObject(const nlohmann::json& v, const std::string& pointer,
                     const JsonObjectVisit& visit);

@@ -43,9 +43,9 @@ void checkSceneLoads(const std::string& folder, const PackJson& pack, CheckFindi
                 return;
             found.warnings.push_back(
                 {PackJson::place(folder, file, pointer + "/arg"),
-                 "LoadScene names '" + scene + "', a scene this pack does not have (the scenes: " +
-                     listed(pack.sceneNames) + ")" + didYouMean(scene, pack.sceneNames) +
-                     ": play logs \"Scene '" + scene +
+                 "LoadScene names '" + scene +
+                     "', a scene this pack does not have (the scenes: " + listed(pack.sceneNames) +
+                     ")" + didYouMean(scene, pack.sceneNames) + ": play logs \"Scene '" + scene +
                      "' is not in the build\" and stays where it is"});
         });
 }
@@ -73,8 +73,8 @@ void checkParameterCodes(const std::string& folder, const PackJson& pack, CheckF
                 if (!v.is_number_integer() || keys.count(v.get<long long>()))
                     continue;
                 found.warnings.push_back(
-                    {PackJson::place(folder, file, pointer + "/codeTofindList/" +
-                                                       std::to_string(i)),
+                    {PackJson::place(folder, file,
+                                     pointer + "/codeTofindList/" + std::to_string(i)),
                      "ParamCodeEnabler: code " + std::to_string(v.get<long long>()) +
                          " is keyed by no indicator (no callback entry of scene '" + file.scene +
                          "' calls AddCode with it; " +
@@ -118,8 +118,8 @@ void checkBoardEnds(const std::string& folder, const PackJson& pack, CheckFindin
                        o["eventPacks"].is_array()) {
                 const auto& packs = o["eventPacks"];
                 for (size_t i = 0; i < packs.size(); ++i) {
-                    const std::string heard = packs[i].is_object() ? jsonText(packs[i], "Event")
-                                                                   : std::string();
+                    const std::string heard =
+                        packs[i].is_object() ? jsonText(packs[i], "Event") : std::string();
                     if (heard.empty() || !packs[i].contains("Response"))
                         continue;
                     const std::string at = pointer + "/eventPacks/" + std::to_string(i);
@@ -139,16 +139,15 @@ void checkBoardEnds(const std::string& folder, const PackJson& pack, CheckFindin
         return; // a board played on its own (an example pack) tells no mission
     for (const Asset& b : boards) {
         const std::string id = jsonText(*b.json, "id"), type = jsonText(*b.json, "type");
-        for (auto [field, missionSide, what] :
-             {std::tuple{"onWinGame", &missionWins, "won"},
-              std::tuple{"onLoseGame", &missionLosses, "lost"}}) {
+        for (auto [field, missionSide, what] : {std::tuple{"onWinGame", &missionWins, "won"},
+                                                std::tuple{"onLoseGame", &missionLosses, "lost"}}) {
             const std::string where = PackJson::place(folder, *b.file, b.pointer + "/" + field);
             const std::string head = type + " '" + id + "': ";
             const std::string event = jsonText(*b.json, field);
             const std::string missionEvent = missionSide->empty() ? "" : *missionSide->begin();
             // A game that cannot lose (no loss speech: the turret) never raises onLoseGame.
-            const bool raisesIt = field != std::string("onLoseGame") ||
-                                  hasField(type, "AIOnLooseSpeech");
+            const bool raisesIt =
+                field != std::string("onLoseGame") || hasField(type, "AIOnLooseSpeech");
             if (event.empty() && raisesIt) {
                 found.warnings.push_back(
                     {where, head + field + " is not set: a " + what +
@@ -179,11 +178,11 @@ void checkBoardEnds(const std::string& folder, const PackJson& pack, CheckFindin
                 std::string by;
                 for (auto& r : raises)
                     by += (by.empty() ? "" : "; ") + r;
-                found.warnings.push_back(
-                    {where, head + "the mission manager's " + field + " '" + missionEvent +
-                                "' is raised " + std::to_string(raises.size()) +
-                                " times for one " + what + " game, by " + by +
-                                ": the mission ends the game more than once"});
+                found.warnings.push_back({where, head + "the mission manager's " + field + " '" +
+                                                     missionEvent + "' is raised " +
+                                                     std::to_string(raises.size()) +
+                                                     " times for one " + what + " game, by " + by +
+                                                     ": the mission ends the game more than once"});
             }
         }
     }

@@ -26,18 +26,13 @@ using engine::content::CheckFindings;
 // The events the manager raises. onWinGame and onLoseGame are left out: the manager
 // itself listens to them from Init.
 std::vector<std::pair<const char*, GameEvent*>> raisedEvents(const MissionManager& m) {
-    return {{"onMissionStart", m.onMissionStart},
-            {"onSelectMissionMap", m.onSelectMissionMap},
-            {"onStartGame", m.onStartGame},
-            {"onExitGame", m.onExitGame},
-            {"onLoadGameScene", m.onLoadGameScene},
-            {"onAllStargetsScanned", m.onAllStargetsScanned},
-            {"onScanTarget", m.onScanTarget},
-            {"onStart_Scan", m.onStart_Scan},
-            {"onTool_01Scan", m.onTool_01Scan},
-            {"onTool_02Scan", m.onTool_02Scan},
-            {"onTool_03Scan", m.onTool_03Scan},
-            {"onGame_Scan", m.onGame_Scan}};
+    return {
+        {"onMissionStart", m.onMissionStart},   {"onSelectMissionMap", m.onSelectMissionMap},
+        {"onStartGame", m.onStartGame},         {"onExitGame", m.onExitGame},
+        {"onLoadGameScene", m.onLoadGameScene}, {"onAllStargetsScanned", m.onAllStargetsScanned},
+        {"onScanTarget", m.onScanTarget},       {"onStart_Scan", m.onStart_Scan},
+        {"onTool_01Scan", m.onTool_01Scan},     {"onTool_02Scan", m.onTool_02Scan},
+        {"onTool_03Scan", m.onTool_03Scan},     {"onGame_Scan", m.onGame_Scan}};
 }
 
 // The ids of events heard in the scenes started so far by this check.
@@ -58,10 +53,9 @@ void checkUnheard(engine::World& world, const std::string& folder, CheckFindings
     heardSoFar().clear(); // the next check starts afresh
     const auto pack = frontend::PackJson::read(folder);
     for (auto& file : pack.files)
-        frontend::eachJsonObject(file.doc, "", [&](const nlohmann::json& o,
-                                                          const std::string&) {
-            if (frontend::jsonText(o, "type") != "GameEventListener" ||
-                !o.contains("eventPacks") || !o["eventPacks"].is_array())
+        frontend::eachJsonObject(file.doc, "", [&](const nlohmann::json& o, const std::string&) {
+            if (frontend::jsonText(o, "type") != "GameEventListener" || !o.contains("eventPacks") ||
+                !o["eventPacks"].is_array())
                 return;
             for (auto& p : o["eventPacks"])
                 if (p.is_object())

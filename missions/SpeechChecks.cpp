@@ -7,8 +7,8 @@
 //   for: the guide's face does not change (play only warns when the state is entered).
 
 #include "engine/animation/Animator.h"
-#include "engine/content/Pack.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/content/Pack.h"
 #include "engine/content/Sources.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/scene/World.h"
@@ -39,8 +39,7 @@ void checkSpeechPlayer(engine::World& world, const std::string& folder, CheckFin
     const auto pack = frontend::PackJson::read(folder);
     bool played = false;
     for (auto& file : pack.files)
-        frontend::eachJsonObject(file.doc, "", [&](const nlohmann::json& o,
-                                                          const std::string&) {
+        frontend::eachJsonObject(file.doc, "", [&](const nlohmann::json& o, const std::string&) {
             played = played || frontend::jsonText(o, "type") == "SpeechGlobalController";
         });
     if (played)
@@ -96,8 +95,8 @@ void checkPoses(engine::World& world, const std::string&, const std::string&,
             continue;
         }
         for (const PoseUse& u : uses) {
-            const bool known = std::any_of(
-                graph->parameters.begin(), graph->parameters.end(), [&](const auto& p) {
+            const bool known =
+                std::any_of(graph->parameters.begin(), graph->parameters.end(), [&](const auto& p) {
                     return p.name == u.pose && p.type == engine::AnimatorParameterType::Bool;
                 });
             if (!known)

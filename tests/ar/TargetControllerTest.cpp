@@ -2,8 +2,10 @@
 #include "ar/TargetCard.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/ar/ImageTargetBehaviour.h"
+#include "engine/ar/InteractiveTrackingSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
 #include "framework/events/GameEvent.h"
 #include "framework/variables/BoolVariable.h"
@@ -424,6 +426,30 @@ TEST_F(Cards, ACardShowsItsRoomTargetNotSeenThenTrackedThenSeen) {
     frames(1);
     EXPECT_EQ(picture->sprite, blue->tool_01_Target);
     EXPECT_EQ(c->state(), State::NotSeen);
+    EXPECT_EQ(log.errorCount(), 0u);
+}
+
+TEST_F(Cards, ATapOnACardShowsItsTargetAndASecondTapTakesItAway) {
+    make("red_tool1", TargetType::TOOL_01, redRoom);
+    make("blue_tool1", TargetType::TOOL_01, blueRoom);
+    game::TargetCard* c = card(TargetType::TOOL_01, {room("red-room", redRoom)});
+    auto& keys = engine::ar::InteractiveTrackingSource::of(world);
+    PointerEventData tap;
+    game::MissionData* current = manager->currentMissionData;
+    manager->currentMissionData = nullptr;
+    c->onPointerClick(tap); // no mission under way: no target to show
+    EXPECT_FALSE(keys.inView("red_tool1"));
+
+    manager->currentMissionData = current;
+    selectMission();
+    frames(1);
+    log.clear();
+    c->onPointerClick(tap);
+    EXPECT_TRUE(keys.inView("red_tool1"));
+    EXPECT_FALSE(keys.inView("blue_tool1")); // the mission's room only
+    EXPECT_TRUE(log.contains("AR camera: 'red_tool1' in view"));
+    c->onPointerClick(tap);
+    EXPECT_FALSE(keys.inView("red_tool1"));
     EXPECT_EQ(log.errorCount(), 0u);
 }
 
