@@ -107,7 +107,12 @@ test('a refused camera is told on screen in French, and the target cards still s
     assert.match(shown, /cartes des cibles/);
     await waitLine(/roomquest: camera: /, { from: 0 }); // the console's lines come a little later
     await waitLine(/loading dataset/, { from: 0 });
-    await (await touchscreen(page)).tap([200, 980]); // mission 1 on the map
+    const finger = await touchscreen(page);
+    // The first tap asks for full screen and wakes the sound, which may resize the
+    // canvas under the finger: as in the scripts, the first tap is on the middle.
+    await finger.tap([540, 960]);
+    await sleep(500);
+    await finger.tap([200, 980]); // mission 1 on the map
     await sleep(500);
     await page.keyboard.press('1'); // the start target's card
     await waitLine(/target 'Datacenter_start': tracked/);
