@@ -40,9 +40,8 @@ std::optional<int> Node::intValue() const {
 
 namespace {
 
-// 2^63 and 2^64, exactly, as doubles.
+// 2^63, exactly, as a double.
 constexpr double kTwoPow63 = 9223372036854775808.0;
-constexpr double kTwoPow64 = 18446744073709551616.0;
 
 } // namespace
 
