@@ -123,10 +123,16 @@ void MissionManager::Init() {
     world().log().info("MissionManager: " + currentLabel());
     trace("selected " + currentLabel());
     tutorialDisplayed = false;
-    if (onWinGame)
+    // Init runs again each time the experience scene starts: the games' ends are heard
+    // once, not once per start.
+    if (onWinGame) {
+        onWinGame->UnRegisterDelegate(this, &MissionManager::OnWinGame);
         onWinGame->RegisterDelegate(this, &MissionManager::OnWinGame);
-    if (onLoseGame)
+    }
+    if (onLoseGame) {
+        onLoseGame->UnRegisterDelegate(this, &MissionManager::OnLoseGame);
         onLoseGame->RegisterDelegate(this, &MissionManager::OnLoseGame);
+    }
     if (maxMissionLimitString && maxMissionLimitInt)
         maxMissionLimitString->SetValue(std::to_string(maxMissionLimitInt->Value()));
 }

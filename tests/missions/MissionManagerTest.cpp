@@ -53,6 +53,13 @@ TEST_F(MissionManagerTest, InitTakesTheListPublishesTheFirstMissionAndListensToT
     manager->onLoseGame->Raise();
     EXPECT_TRUE(log.contains("Player Win Game"));
     EXPECT_TRUE(log.contains("Player Lose Game"));
+    // Each return to the experience scene calls Init again: the games' ends are still
+    // heard once each.
+    const size_t win = manager->onWinGame->delegateCount();
+    const size_t lose = manager->onLoseGame->delegateCount();
+    manager->Init();
+    EXPECT_EQ(manager->onWinGame->delegateCount(), win);
+    EXPECT_EQ(manager->onLoseGame->delegateCount(), lose);
 }
 
 TEST_F(MissionManagerTest, AnEmptyListSendsTheAppToTheParameterScene) {
